@@ -1,0 +1,146 @@
+#include "core/environment/environment.hpp"
+
+#include <algorithm>
+
+#include "utils/expected.hpp"
+#include "utils/grow.hpp"
+#include "utils/sqids.hpp"
+#include "utils/text.hpp"
+
+namespace velmora {
+namespace {
+
+using Kind = VariableCreationErr::Kind;
+
+std::uint64_t environment_id_counter = 0;
+
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_name_character(char c) { return is_letter(c) || (c >= '0' && c <= '9') || c == '_' || c == ','; }
+
+std::expected<void, VariableCreationErr> validate_variable_name(std::string_view name) {
+    if (name.empty() || !is_letter(name.front())) {
+        return std::unexpected(VariableCreationErr{
+            Kind::InvalidName, "Variable names must start with an alphabetic character."});
+    }
+    if (!std::ranges::all_of(name, is_name_character)) {
+        return std::unexpected(VariableCreationErr{
+            Kind::InvalidName, "Variable names must only contain alphanumeric characters or '_' or ','."});
+    }
+    return {};
+}
+
+std::expected<Bounds, VariableCreationErr> resolve_bounds(Vtype vtype,
+                                                          const std::optional<LazyBounds>& request) {
+    if (vtype == Vtype::Ghost) {
+        return std::unexpected(
+            VariableCreationErr{Kind::InvalidType, "variables cannot be of type __Ghost."});
+    }
+    const Bounds defaults = default_bounds(vtype);
+    if (!request) return defaults;
+    if (!takes_bounds(vtype)) return std::unexpected(VariableCreationErr::bounds_not_allowed(vtype));
+    return Bounds{request->lower.value_or(defaults.lower), request->upper.value_or(defaults.upper)};
+}
+
+}  // namespace
+
+std::vector<VarId> EnvironmentRecord::live_ids() const {
+    std::vector<VarId> ids;
+    ids.reserve(varcount());
+    for (VarId index = 0; index < variables.size(); ++index) {
+        if (is_live(index)) ids.push_back(index);
+    }
+    return ids;
+}
+
+Environment new_environment() { return Environment(EnvironmentRecord{.id = environment_id_counter++}); }
+
+Environment deep_clone_environment(const Environment& environment) {
+    EnvironmentRecord copy = *lock_or_panic(environment);
+    copy.id = environment_id_counter++;
+    for (Variable& variable : copy.variables) variable.env_id = copy.id;
+    return Environment(std::move(copy));
+}
+
+std::expected<VarRef, VariableCreationErr> create_variable(const Environment& environment,
+                                                           std::string_view name, Vtype vtype,
+                                                           const std::optional<LazyBounds>& bounds) {
+    const auto record = lock_or_panic(environment);
+    if (record->variables_lookup.contains(name))
+        return std::unexpected(VariableCreationErr::name_exists(name));
+    TRY(validate_variable_name(name));
+    Variable variable{std::string(name), vtype, TRY(resolve_bounds(vtype, bounds)), record->id};
+
+    // What can run out of memory comes first, so that the table stays consistent.
+    const bool appends = record->ghost_vars.empty();
+    const VarId index = appends ? varid_from_index(record->variables.size()) : record->ghost_vars.back();
+    if (appends) reserve_more(record->variables, 1);
+    record->variables_lookup.insert(name, index);
+    if (appends) {
+        record->variables.push_back(std::move(variable));
+    } else {
+        record->variables[index] = std::move(variable);
+        record->ghost_vars.pop_back();
+    }
+    return VarRef{environment, index};
+}
+
+std::expected<VarRef, VariableCreationErr> create_variable_with_fallback(
+    const Environment& environment, std::string_view name, Vtype vtype,
+    const std::optional<LazyBounds>& bounds) {
+    const auto holder = find_variable(environment, name);
+    if (!holder) return create_variable(environment, name, vtype, bounds);
+    return create_variable(environment, concat(name, '_', sqids_encode(holder->id)), vtype, bounds);
+}
+
+void remove_variable(const VarRef& variable) {
+    const auto record = lock_or_panic(variable.environment);
+    if (!record->is_live(variable.id)) return;
+    reserve_more(record->ghost_vars, 1);
+    record->variables_lookup.erase(record->variables[variable.id].name);
+    record->variables[variable.id] = Variable{};
+    record->ghost_vars.push_back(variable.id);
+}
+
+std::expected<VarRef, VariableNotExistingErr> find_variable(const Environment& environment,
+                                                            std::string_view name) {
+    const auto index = lock_or_panic(environment)->variables_lookup.find(name);
+    if (!index) return std::unexpected(VariableNotExistingErr{});
+    return VarRef{environment, *index};
+}
+
+std::expected<Variable, VariableNotExistingErr> try_variable(const VarRef& variable) {
+    const auto record = lock_or_panic(variable.environment);
+    if (!record->is_live(variable.id)) return std::unexpected(VariableNotExistingErr{});
+    return record->variables[variable.id];
+}
+
+std::vector<std::string> live_variable_names(const Environment& environment) {
+    const auto record = lock_or_panic(environment);
+    std::vector<std::string> names;
+    names.reserve(record->varcount());
+    for (const Variable& variable : record->variables) {
+        if (variable.is_live()) names.push_back(variable.name);
+    }
+    return names;
+}
+
+std::vector<VarRef> live_variable_refs(const Environment& environment) {
+    const std::vector<VarId> ids = lock_or_panic(environment)->live_ids();
+    std::vector<VarRef> refs;
+    refs.reserve(ids.size());
+    for (const VarId id : ids) refs.push_back({environment, id});
+    return refs;
+}
+
+bool environments_equal_contents(const Environment& a, const Environment& b) {
+    return shared_records_equal(a, b, [](const EnvironmentRecord& first, const EnvironmentRecord& second) {
+        return first.varcount() == second.varcount() && std::ranges::all_of(first.live_ids(), [&](VarId id) {
+                   if (!second.is_live(id)) return false;
+                   const Variable& x = first.variables[id];
+                   const Variable& y = second.variables[id];
+                   return x.name == y.name && x.vtype == y.vtype && x.bounds == y.bounds;
+               });
+    });
+}
+
+}  // namespace velmora

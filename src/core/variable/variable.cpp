@@ -1,0 +1,35 @@
+#include "core/variable/variable.hpp"
+
+#include <vector>
+
+#include "utils/text.hpp"
+#include "utils/unicode.hpp"
+
+namespace velmora {
+
+Bounds default_bounds(Vtype vtype) {
+    if (vtype == Vtype::Binary) return {0.0, 1.0};
+    if (vtype == Vtype::Spin) return {-1.0, 1.0};
+    return {0.0, unbounded};
+}
+
+std::string format_variable_record(const Variable& variable) {
+    std::string text = concat(variable.name, ": ", vtype_name(variable.vtype));
+    if (!takes_bounds(variable.vtype)) return text;
+    std::vector<std::string> sides;
+    if (variable.bounds.lower) sides.push_back(concat("lower: ", *variable.bounds.lower));
+    if (variable.bounds.upper) sides.push_back(concat("upper: ", *variable.bounds.upper));
+    if (!sides.empty()) append(text, " { ", join(sides, ", "), " }");
+    return text;
+}
+
+std::string format_variable_debug(const Variable& variable, Layout layout) {
+    return DebugText::record("Variable", layout)
+        .field("name", debug_string_text(variable.name))
+        .field("vtype", vtype_name(variable.vtype))
+        .field("bounds", format_bounds_debug(variable.bounds, layout))
+        .field("env_id", concat(variable.env_id))
+        .finish();
+}
+
+}  // namespace velmora

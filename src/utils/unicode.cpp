@@ -1,0 +1,79 @@
+#include "utils/unicode.hpp"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+
+#include "utils/text.hpp"
+
+namespace velmora {
+namespace {
+
+struct Character {
+    UChar32 code;
+    std::string_view bytes;
+};
+
+Character decode_first(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto available = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), U8_MAX_LENGTH));
+    std::int32_t length = 0;
+    UChar32 code = 0;
+    U8_NEXT_OR_FFFD(bytes, length, available, code);
+    return {code, text.substr(0, length)};
+}
+
+bool needs_code_escape(UChar32 code) {
+    if (code >= ' ' && code <= '~') return false;
+    return (U_GET_GC_MASK(code) & (U_GC_C_MASK | U_GC_Z_MASK)) != 0 ||
+           u_hasBinaryProperty(code, UCHAR_GRAPHEME_EXTEND) != 0;
+}
+
+std::string_view short_escape(UChar32 code) {
+    switch (code) {
+        case '"':
+            return R"(\")";
+        case '\\':
+            return R"(\\)";
+        case '\t':
+            return R"(\t)";
+        case '\r':
+            return R"(\r)";
+        case '\n':
+            return R"(\n)";
+        case '\0':
+            return R"(\0)";
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+std::string_view first_character(std::string_view text) { return decode_first(text).bytes; }
+
+bool starts_with_alphabetic(std::string_view text) { return u_isUAlphabetic(decode_first(text).code) != 0; }
+
+std::string debug_string_text(std::string_view text) {
+    std::string quoted = "\"";
+    while (!text.empty()) {
+        const auto [code, bytes] = decode_first(text);
+        text.remove_prefix(bytes.size());
+        if (const std::string_view escape = short_escape(code); !escape.empty()) {
+            quoted += escape;
+        } else if (needs_code_escape(code)) {
+            std::array<char, 8> digits{};
+            const char* end = std::to_chars(digits.begin(), digits.end(), code, 16).ptr;
+            append(quoted, "\\u{", std::string_view(digits.data(), end), '}');
+        } else {
+            quoted += bytes;
+        }
+    }
+    return quoted + '"';
+}
+
+}  // namespace velmora

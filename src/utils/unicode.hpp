@@ -1,0 +1,18 @@
+// Questions about UTF-8 text that need Unicode's tables.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+/// The bytes of the first character of `text`, which must not be empty.
+std::string_view first_character(std::string_view text);
+
+/// Whether the first character of `text`, which must not be empty, has the property Alphabetic.
+bool starts_with_alphabetic(std::string_view text);
+
+/// `text` in double quotes, with quotes, backslashes, unprintable characters and combining marks escaped.
+std::string debug_string_text(std::string_view text);
+
+}  // namespace velmora
