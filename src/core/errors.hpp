@@ -82,6 +82,16 @@ struct SampleTranslationErr {
     std::string message() const;
 };
 
+/// Data that no solution can be built from.
+struct SolutionInputErr {
+    enum class Kind : std::uint8_t { Value, Shape, Overflow };
+
+    Kind kind;
+    std::string reason;
+
+    std::string message() const { return reason; }
+};
+
 struct ComputationErr {
     std::string reason;
     std::string message() const;
