@@ -1,6 +1,55 @@
-#include <Python.h>
+// The entry of `velmora._core`, and what the module and its submodules hold.
+#include "py_bindings/binding/module.hpp"
+
+#include "py_bindings/binding/guard.hpp"
+#include "py_bindings/py_bounds.hpp"
+#include "py_bindings/py_env.hpp"
+#include "py_bindings/py_exceptions.hpp"
+#include "py_bindings/py_var.hpp"
+#include "py_bindings/py_vtype.hpp"
+
+namespace velmora::py {
+namespace {
+
+void init_core_module(const Module& core) {
+    core.add("__version__", make_str("1.1.3"));
+    core.add("__zu_model_version__", make_str("0.3.2"));
+    core.add("__velmora_version__", make_str("1.1.3"));
+    core.add_classes<Vtype>();
+    core.add_classes<Environment>();
+    core.add_classes<VarRef, LazyBounds>();
+    core.add_classes<UnboundedMarker>();
+    core.add_submodule("translator", "velmora._core.translator", [](const Module&) {});
+    core.add_submodule("transformations", "velmora.transformations", [](const Module&) {});
+    core.add_submodule("errors", "velmora._core.errors", register_errors_module);
+    core.add_submodule("utils", "velmora._core.utils", [](const Module&) {});
+}
+
+/// Class objects and reference counts are shared by the whole process.
+void refuse_second_interpreter() {
+    const std::int64_t id = check_status(PyInterpreterState_GetID(PyInterpreterState_Get()));
+    static const std::int64_t first_id = id;
+    if (id != first_id) throw PyError(PyExc_ImportError, "velmora._core does not support sub-interpreters");
+}
+
+Object core_module() {
+    // With a state size of -1 the interpreter would copy the module into sub-interpreters without asking.
+    static PyModuleDef definition{
+        .m_base = PyModuleDef_HEAD_INIT, .m_name = "_core", .m_doc = "", .m_size = 0};
+    static PyObject* created = nullptr;
+
+    refuse_second_interpreter();
+    if (!created) {
+        Object module = Object::steal(PyModule_Create(&definition));
+        init_core_module(Module(module));
+        created = module.release();
+    }
+    return Object::borrow(created);
+}
+
+}  // namespace
+}  // namespace velmora::py
 
 PyMODINIT_FUNC PyInit__core() {
-    static PyModuleDef definition{PyModuleDef_HEAD_INIT, "_core", ""};
-    return PyModule_Create(&definition);
+    return velmora::py::guarded_call([] { return velmora::py::core_module().release(); });
 }

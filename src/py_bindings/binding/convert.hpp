@@ -1,0 +1,250 @@
+// Native values to and from Python objects: `to_python(value)` and `extract<T>(object)`.
+//
+// Both go through `Converter<T>`, which has `to`, `from` or both; specialise it to teach the layer a type.
+// A typed error is raised as the `PyError` that `to_py_error(error)`, found next to the error's type, gives.
+#pragma once
+
+#include <array>
+#include <concepts>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <ranges>
+#include <tuple>
+#include <variant>
+#include <vector>
+
+#include "py_bindings/binding/instance.hpp"
+
+namespace velmora::py {
+
+template <class T>
+struct Converter;
+
+template <class T>
+Object to_python(T&& value) {
+    return Converter<std::decay_t<T>>::to(std::forward<T>(value));
+}
+
+template <class T>
+T extract(const Object& object) {
+    return Converter<T>::from(object);
+}
+
+template <class Error>
+[[noreturn, gnu::cold]] void raise(const Error& error) {
+    throw to_py_error(error);
+}
+
+template <class... Errors>
+[[noreturn, gnu::cold]] void raise(const std::variant<Errors...>& error) {
+    throw std::visit([](const auto& each) { return to_py_error(each); }, error);
+}
+
+template <class T, class Error>
+T or_raise(std::expected<T, Error> result) {
+    if (!result) raise(result.error());
+    if constexpr (!std::is_void_v<T>) return *std::move(result);
+}
+
+template <class... Arguments>
+Object call(const Object& callable, Arguments&&... arguments) {
+    const std::array<Object, sizeof...(Arguments)> objects{to_python(std::forward<Arguments>(arguments))...};
+    return callable.call(objects);
+}
+
+template <class... Items>
+Object make_tuple(Items&&... items) {
+    std::array<Object, sizeof...(Items)> objects{to_python(std::forward<Items>(items))...};
+    Object tuple = Object::steal(PyTuple_New(sizeof...(Items)));
+    for (std::size_t i = 0; Object& object : objects) PyTuple_SET_ITEM(tuple.get(), i++, object.release());
+    return tuple;
+}
+
+void append_to_list(const Object& list, const Object& item);
+
+/// A list of what `convert` makes of the items.
+template <std::ranges::input_range Range, class Convert = std::identity>
+Object make_list(Range&& items, Convert convert = {}) {
+    Object list = Object::steal(PyList_New(0));
+    for (auto&& item : items) append_to_list(list, to_python(convert(item)));
+    return list;
+}
+
+inline Object make_dict() { return Object::steal(PyDict_New()); }
+
+/// The object as a float, if Python can make one of it.
+std::optional<double> try_float(const Object& object);
+/// The object as a 64-bit integer, if it is an integer in that range.
+std::optional<std::int64_t> try_index(const Object& object);
+
+/// What an operator answers to leave the operation to the other operand.
+struct NotImplemented {};
+
+/// The contents of a bytes object, valid while the object lives.
+struct Bytes {
+    std::string_view data;
+};
+
+namespace detail {
+
+std::int64_t signed_from(const Object& object);
+std::uint64_t unsigned_from(const Object& object);
+[[noreturn]] void throw_out_of_range();
+void require_sequence(const Object& object);
+void require_tuple(const Object& object, std::size_t length);
+[[noreturn]] void throw_no_alternative(std::string_view name, std::span<const std::string_view> alternatives,
+                                       std::span<const PyError> failures);
+
+}  // namespace detail
+
+template <PythonClass T>
+struct Converter<T> {
+    static Object to(T value) { return make_instance(std::move(value)); }
+    static T from(const Object& object) { return *Ref<T>(object); }
+};
+
+template <class T>
+struct Converter<Borrow<T>> {
+    static Object to(const Borrow<T>& borrow) { return borrow.object(); }
+    static Borrow<T> from(const Object& object) { return Borrow<T>(object); }
+};
+
+template <>
+struct Converter<Object> {
+    static Object to(Object object) { return object; }
+    static Object from(const Object& object) { return object; }
+};
+
+template <>
+struct Converter<NotImplemented> {
+    static Object to(NotImplemented) { return Object::borrow(Py_NotImplemented); }
+};
+
+/// Only a bool or NumPy's bool scalar is one.
+template <>
+struct Converter<bool> {
+    static Object to(bool value) { return Object::borrow(value ? Py_True : Py_False); }
+    static bool from(const Object& object);
+};
+
+template <std::integral T>
+struct Converter<T> {
+    static Object to(T value) {
+        return Object::steal(std::is_signed_v<T> ? PyLong_FromLongLong(value)
+                                                 : PyLong_FromUnsignedLongLong(value));
+    }
+    static T from(const Object& object) {
+        if constexpr (std::same_as<T, std::uint64_t>) {
+            return detail::unsigned_from(object);
+        } else {
+            const std::int64_t value = detail::signed_from(object);
+            if (!std::in_range<T>(value)) detail::throw_out_of_range();
+            return static_cast<T>(value);
+        }
+    }
+};
+
+template <>
+struct Converter<double> {
+    static Object to(double value) { return Object::steal(PyFloat_FromDouble(value)); }
+    static double from(const Object& object);
+};
+
+/// The view is valid while the object lives, so it suits a parameter but not the items of a list.
+template <>
+struct Converter<std::string_view> {
+    static Object to(std::string_view text) { return make_str(text); }
+    static std::string_view from(const Object& object);
+};
+
+template <>
+struct Converter<const char*> : Converter<std::string_view> {};
+
+template <>
+struct Converter<std::string> {
+    static Object to(std::string_view text) { return make_str(text); }
+    static std::string from(const Object& object) { return std::string(extract<std::string_view>(object)); }
+};
+
+template <>
+struct Converter<Bytes> {
+    static Object to(Bytes bytes);
+    static Bytes from(const Object& object);
+};
+
+template <class T>
+struct Converter<std::optional<T>> {
+    static Object to(std::optional<T> value) { return value ? to_python(*std::move(value)) : Object::none(); }
+    static std::optional<T> from(const Object& object) {
+        if (object.is_none()) return std::nullopt;
+        return extract<T>(object);
+    }
+};
+
+/// A list on the way out; any sequence but a str on the way in.
+template <class T>
+struct Converter<std::vector<T>> {
+    static Object to(const std::vector<T>& items) { return make_list(items); }
+    static std::vector<T> from(const Object& object) {
+        detail::require_sequence(object);
+        std::vector<T> items;
+        const Object iterator = object.iter();
+        while (const Object item = iterator.next()) items.push_back(extract<T>(item));
+        return items;
+    }
+};
+
+template <class First, class Second>
+struct Converter<std::pair<First, Second>> {
+    static Object to(std::pair<First, Second> pair) {
+        return py::make_tuple(std::move(pair.first), std::move(pair.second));
+    }
+    static std::pair<First, Second> from(const Object& object) {
+        detail::require_tuple(object, 2);
+        return {extract<First>(Object::borrow(PyTuple_GET_ITEM(object.get(), 0))),
+                extract<Second>(Object::borrow(PyTuple_GET_ITEM(object.get(), 1)))};
+    }
+};
+
+template <class... Alternatives>
+struct Converter<std::variant<Alternatives...>> {
+    static Object to(std::variant<Alternatives...> value) {
+        return std::visit([](auto& held) { return to_python(std::move(held)); }, value);
+    }
+};
+
+template <class T, class Error>
+struct Converter<std::expected<T, Error>> {
+    static Object to(std::expected<T, Error> result) {
+        if (!result) raise(result.error());
+        if constexpr (std::is_void_v<T>) {
+            return Object::none();
+        } else {
+            return to_python(*std::move(result));
+        }
+    }
+};
+
+/// The first of the alternatives that the object converts to, or a TypeError with the reason of each. A
+/// failed attempt costs an exception, so a hot caller looks at the object's type first.
+template <class... Alternatives>
+std::variant<Alternatives...> extract_one_of(
+    const Object& object, std::string_view name,
+    const std::array<std::string_view, sizeof...(Alternatives)>& names) {
+    std::optional<std::variant<Alternatives...>> value;
+    std::vector<PyError> failures;
+    const auto attempt = [&]<class T>(Type<T>) {
+        try {
+            value.emplace(std::in_place_type<T>, extract<T>(object));
+        } catch (const PyError& error) {
+            if (!error.matches(PyExc_Exception)) throw;
+            failures.push_back(error);
+        }
+        return value.has_value();
+    };
+    if (!(attempt(Type<Alternatives>{}) || ...)) detail::throw_no_alternative(name, names, failures);
+    return *std::move(value);
+}
+
+}  // namespace velmora::py

@@ -1,0 +1,54 @@
+// Native enumerations as Python classes. `names` is an array of the members' names in the order of their
+// values.
+#pragma once
+
+#include "py_bindings/binding/members.hpp"
+#include "py_bindings/binding/slots.hpp"
+
+namespace velmora::py {
+
+template <class Enum, const auto& names>
+std::string_view member_name(Enum member) {
+    return names[std::to_underlying(member)];
+}
+
+namespace detail {
+
+template <class Enum>
+int member_number(Enum member) {
+    return std::to_underlying(member);
+}
+
+template <class Enum, const auto& names>
+std::string qualified_member_name(const Ref<Enum>& member) {
+    return member.object().type_name().append(".").append(member_name<Enum, names>(*member));
+}
+
+template <class Enum>
+std::variant<bool, NotImplemented> member_equals(Enum member, const Object& other) {
+    if (is_instance<Enum>(other)) return member == extract<Enum>(other);
+    if (const auto number = try_index(other)) return member_number(member) == *number;
+    return NotImplemented{};
+}
+
+}  // namespace detail
+
+/// One class attribute for each member, `int()`, and a repr like "Sense.Min".
+template <class Enum, const auto& names>
+Members enumeration() {
+    Members members{slot::integer<detail::member_number<Enum>>(),
+                    slot::repr<detail::qualified_member_name<Enum, names>>()};
+    for (int value = 0; const std::string_view name : names) {
+        members.push_back(class_attribute(
+            name, [](int number) { return make_instance(static_cast<Enum>(number)); }, value++));
+    }
+    return members;
+}
+
+/// Members equal each other and integers by value.
+template <class Enum>
+Member enumeration_equality() {
+    return slot::comparison<detail::member_equals<Enum>>();
+}
+
+}  // namespace velmora::py

@@ -1,0 +1,155 @@
+// Python objects that hold a native record, and the borrows through which the record is reached.
+//
+// A native type T becomes the payload of a Python class by a declaration in this namespace:
+//
+//     ClassSpec describe_class(Type<T>);
+//
+// A payload with `static constexpr bool thread_bound = true` is usable only on the thread that made it.
+#pragma once
+
+#include <memory>
+#include <type_traits>
+
+#include "py_bindings/binding/class_spec.hpp"
+
+namespace velmora::py {
+
+template <class T>
+struct Type {};
+
+template <class T>
+concept PythonClass = requires { describe_class(Type<T>{}); };
+
+template <class T>
+concept ThreadBound = T::thread_bound;
+
+/// Remembers the thread that made an instance.
+class HomeThread {
+  public:
+    void check(PyObject* instance) const;
+    /// False, after reporting it, on another thread: the record is leaked rather than destroyed there.
+    bool may_destroy(PyObject* instance) const;
+
+  private:
+    unsigned long id_ = PyThread_get_thread_ident();
+};
+
+struct AnyThread {
+    static void check(PyObject*) {}
+    static bool may_destroy(PyObject*) { return true; }
+};
+
+template <class T>
+struct Instance {
+    static constexpr int exclusive = -1;
+
+    PyObject header;
+    int borrows;  ///< The number of shared borrows, or `exclusive`.
+    [[no_unique_address]] std::conditional_t<ThreadBound<T>, HomeThread, AnyThread> thread;
+    T value;
+
+    static inline PyTypeObject* type = nullptr;
+
+    static Instance& of(PyObject* object) { return *reinterpret_cast<Instance*>(object); }
+
+    static void deallocate(PyObject* object) {
+        if (of(object).thread.may_destroy(object)) std::destroy_at(&of(object).value);
+        PyTypeObject* actual = Py_TYPE(object);
+        actual->tp_free(object);
+        Py_DECREF(actual);
+    }
+};
+
+template <PythonClass T>
+[[gnu::cold, gnu::noinline]] void build_class() {
+    build_class_type_object(Instance<T>::type, describe_class(Type<T>{}), sizeof(Instance<T>),
+                            Instance<T>::deallocate);
+}
+
+/// The class object, built on first use.
+template <PythonClass T>
+PyTypeObject* type_object() {
+    if (!Instance<T>::type) build_class<T>();
+    return Instance<T>::type;
+}
+
+template <PythonClass T>
+Object class_object() {
+    return Object::borrow(reinterpret_cast<PyObject*>(type_object<T>()));
+}
+
+/// Instances of Python subclasses count.
+template <PythonClass T>
+bool is_instance(const Object& object) {
+    PyTypeObject* type = type_object<T>();
+    return Py_IS_TYPE(object.get(), type) || ((type->tp_flags & Py_TPFLAGS_BASETYPE) != 0 &&
+                                              PyType_IsSubtype(Py_TYPE(object.get()), type) != 0);
+}
+
+/// A new object of T's class, or of a Python subclass of it.
+template <PythonClass T>
+Object make_instance(T value, PyTypeObject* type = type_object<T>()) {
+    static_assert(std::is_nothrow_move_constructible_v<T>);
+    PyObject* memory = type == Instance<T>::type ? PyObject_New(PyObject, type) : type->tp_alloc(type, 0);
+    Object object = Object::steal(memory);
+    Instance<T>& instance = Instance<T>::of(memory);
+    instance.borrows = 0;
+    std::construct_at(&instance.thread);
+    std::construct_at(&instance.value, std::move(value));
+    return object;
+}
+
+/// TypeError "'int' object cannot be converted to 'Variable'"
+[[gnu::cold]] PyError conversion_error(const Object& object, std::string_view expected);
+[[noreturn, gnu::cold]] void throw_wrong_class(const Object& object, PyTypeObject* expected);
+[[noreturn, gnu::cold]] void throw_borrow_conflict(bool wanted_exclusive);
+
+/// Access to an object's record: shared when T is const, else exclusive. Making one throws when the object
+/// is of another class or the borrow conflicts with one that is held.
+template <class T>
+class Borrow {
+    using Held = Instance<std::remove_const_t<T>>;
+    static constexpr bool is_exclusive = !std::is_const_v<T>;
+
+  public:
+    explicit Borrow(Object object) : object_(std::move(object)) {
+        if (!is_instance<std::remove_const_t<T>>(object_)) throw_wrong_class(object_, Held::type);
+        instance().thread.check(object_.get());
+        if (conflicts(instance())) throw_borrow_conflict(is_exclusive);
+        instance().borrows += is_exclusive ? Held::exclusive : 1;
+    }
+    Borrow(Borrow&&) noexcept = default;
+    Borrow& operator=(Borrow&&) = delete;
+    ~Borrow() {
+        if (object_) instance().borrows -= is_exclusive ? Held::exclusive : 1;
+    }
+
+    static bool is_possible(const Object& object) {
+        return is_instance<std::remove_const_t<T>>(object) && !conflicts(Held::of(object.get()));
+    }
+
+    T& operator*() const { return instance().value; }
+    T* operator->() const { return &instance().value; }
+    const Object& object() const { return object_; }
+
+  private:
+    static bool conflicts(const Held& held) {
+        return is_exclusive ? held.borrows != 0 : held.borrows == Held::exclusive;
+    }
+    Held& instance() const { return Held::of(object_.get()); }
+
+    Object object_;
+};
+
+template <class T>
+using Ref = Borrow<const T>;
+template <class T>
+using RefMut = Borrow<T>;
+
+/// Whether `record` is the very payload of `object`, borrowed or not.
+template <PythonClass T>
+bool is_payload_of(const T& record, const Object& object) {
+    return is_instance<T>(object) && &Instance<T>::of(object.get()).value == &record;
+}
+
+}  // namespace velmora::py

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "py_bindings/binding/instance.hpp"
+
+namespace velmora::py {
+
+/// Fills a module. Every name is also appended to its `__all__`.
+class Module {
+  public:
+    explicit Module(Object module);
+
+    void add(std::string_view name, const Object& value) const;
+    void add_function(const Member& function) const;
+
+    template <PythonClass... Payloads>
+    void add_classes() const {
+        (add_named(class_object<Payloads>()), ...);
+    }
+
+    /// Creates a module, lets `fill` fill it, and enters it here and under `key` in `sys.modules`.
+    void add_submodule(const char* name, std::string_view key, void (*fill)(const Module&)) const;
+
+  private:
+    void add_named(const Object& value) const;
+
+    Object module_;
+    Object all_;
+};
+
+}  // namespace velmora::py
