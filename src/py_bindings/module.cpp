@@ -5,6 +5,8 @@
 #include "py_bindings/py_bounds.hpp"
 #include "py_bindings/py_env.hpp"
 #include "py_bindings/py_exceptions.hpp"
+#include "py_bindings/py_res.hpp"
+#include "py_bindings/py_timing.hpp"
 #include "py_bindings/py_var.hpp"
 #include "py_bindings/py_vtype.hpp"
 
@@ -18,6 +20,8 @@ void init_core_module(const Module& core) {
     core.add_classes<Vtype>();
     core.add_classes<Environment>();
     core.add_classes<VarRef, LazyBounds>();
+    core.add_classes<ResultView, OwnedResult, ResultIterator, SamplesIterator, SampleIterator>();
+    core.add_classes<Samples, Sample, Timing, Timer>();
     core.add_classes<UnboundedMarker>();
     core.add_submodule("translator", "velmora._core.translator", [](const Module&) {});
     core.add_submodule("transformations", "velmora.transformations", [](const Module&) {});

@@ -169,6 +169,12 @@ PyError to_py_error(const SampleTranslationErr& error) {
         error.message());
 }
 
+PyError to_py_error(const SolutionInputErr& error) {
+    using enum SolutionInputErr::Kind;
+    if (error.kind == Value) return {PyExc_ValueError, error.message()};
+    return {error.kind == Overflow ? PyExc_OverflowError : PyExc_RuntimeError, error.message()};
+}
+
 PyError to_py_error(const ModelEnvMismatchErr& error) { return {PyExc_RuntimeError, error.message()}; }
 
 PyError to_py_error(const VariableNotExistingErr& error) {

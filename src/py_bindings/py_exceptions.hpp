@@ -67,6 +67,7 @@ py::PyError to_py_error(const ConstraintKeyErr& error);
 py::PyError to_py_error(const EvaluationErr& error);
 py::PyError to_py_error(const SampleColCreationErr& error);
 py::PyError to_py_error(const SampleTranslationErr& error);
+py::PyError to_py_error(const SolutionInputErr& error);
 py::PyError to_py_error(const ComputationErr& error);
 
 }  // namespace velmora

@@ -66,7 +66,9 @@ class RowReader {
 class DistinctRows {
   public:
     DistinctRows(std::size_t width, std::size_t expected_rows)
-        : width_(width), numbers_(expected_rows, Hash{this}, Equal{this}) {}
+        : width_(width), numbers_(expected_rows, Hash{this}, Equal{this}) {
+        values_.reserve(width * expected_rows);
+    }
     DistinctRows(const DistinctRows&) = delete;
     DistinctRows& operator=(const DistinctRows&) = delete;
 

@@ -85,7 +85,10 @@ bool Converter<bool>::from(const Object& object) {
     throw conversion_error(object, "PyBool");
 }
 
-double Converter<double>::from(const Object& object) { return converted_or_throw(PyFloat_AsDouble, object); }
+double Converter<double>::from(const Object& object) {
+    if (PyFloat_CheckExact(object.get())) return PyFloat_AS_DOUBLE(object.get());
+    return converted_or_throw(PyLong_CheckExact(object.get()) ? PyLong_AsDouble : PyFloat_AsDouble, object);
+}
 
 std::string_view Converter<std::string_view>::from(const Object& object) {
     if (!PyUnicode_Check(object.get())) throw conversion_error(object, "PyString");

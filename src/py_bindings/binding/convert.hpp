@@ -73,6 +73,21 @@ Object make_list(Range&& items, Convert convert = {}) {
 
 inline Object make_dict() { return Object::steal(PyDict_New()); }
 
+/// Calls `visit(key, value)` for each entry of a dict, in order; a TypeError for any other object.
+template <class Visit>
+void for_each_dict_item(const Object& dict, Visit visit) {
+    if (!PyDict_Check(dict.get())) throw conversion_error(dict, "PyDict");
+    const Py_ssize_t size = PyDict_GET_SIZE(dict.get());
+    PyObject* key = nullptr;
+    PyObject* value = nullptr;
+    for (Py_ssize_t position = 0; PyDict_Next(dict.get(), &position, &key, &value);) {
+        visit(Object::borrow(key), Object::borrow(value));
+        if (PyDict_GET_SIZE(dict.get()) != size) {
+            throw PyError(PyExc_RuntimeError, "dictionary changed size during iteration");
+        }
+    }
+}
+
 /// The object as a float, if Python can make one of it.
 std::optional<double> try_float(const Object& object);
 /// The object as a 64-bit integer, if it is an integer in that range.
@@ -180,6 +195,15 @@ struct Converter<std::optional<T>> {
         if (object.is_none()) return std::nullopt;
         return extract<T>(object);
     }
+};
+
+/// A parameter with the default `...`: empty when it is left out, while None is converted like any object.
+template <class T>
+struct Omittable : std::optional<T> {};
+
+template <class T>
+struct Converter<Omittable<T>> {
+    static Omittable<T> from(const Object& object) { return {extract<T>(object)}; }
 };
 
 /// A list on the way out; any sequence but a str on the way in.

@@ -1,0 +1,36 @@
+#include "py_bindings/py_index.hpp"
+
+#include "py_bindings/py_exceptions.hpp"
+#include "utils/text.hpp"
+
+namespace velmora::py {
+
+NonNegative Converter<NonNegative>::from(const Object& object) {
+    const Object integer = Object::steal(running_python([&] { return PyNumber_Index(object.get()); }));
+    __int128 value = 0;
+    check_status(_PyLong_AsByteArray(reinterpret_cast<PyLongObject*>(integer.get()),
+                                     reinterpret_cast<unsigned char*>(&value), sizeof value, PY_LITTLE_ENDIAN,
+                                     1));
+    if (value < 0) {
+        throw PyError(PyExc_ValueError, concat("Expected a non-negative number, received: ", integer.str()));
+    }
+    if (value > UINT64_MAX) detail::throw_out_of_range();
+    return {static_cast<std::uint64_t>(value)};
+}
+
+std::int64_t integer_key(const Object& key) {
+    const auto index = try_index(key);
+    if (!index) throw PyError(PyExc_TypeError, "unsupported type for indexing");
+    return *index;
+}
+
+std::uint64_t position_of(std::int64_t index) {
+    if (index < 0) throw negative_number_error(index);
+    return index;
+}
+
+PyError out_of_bounds_error(std::string_view index) {
+    return {PyExc_IndexError, concat("Index ", index, " out of bounds")};
+}
+
+}  // namespace velmora::py
