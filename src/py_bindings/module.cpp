@@ -3,10 +3,18 @@
 
 #include "py_bindings/binding/guard.hpp"
 #include "py_bindings/py_bounds.hpp"
+#include "py_bindings/py_components.hpp"
+#include "py_bindings/py_constr.hpp"
+#include "py_bindings/py_constr_collection.hpp"
 #include "py_bindings/py_env.hpp"
 #include "py_bindings/py_exceptions.hpp"
+#include "py_bindings/py_expr.hpp"
+#include "py_bindings/py_model.hpp"
 #include "py_bindings/py_res.hpp"
+#include "py_bindings/py_sense.hpp"
+#include "py_bindings/py_specs.hpp"
 #include "py_bindings/py_timing.hpp"
+#include "py_bindings/py_utils.hpp"
 #include "py_bindings/py_var.hpp"
 #include "py_bindings/py_vtype.hpp"
 
@@ -17,16 +25,18 @@ void init_core_module(const Module& core) {
     core.add("__version__", make_str("1.1.3"));
     core.add("__zu_model_version__", make_str("0.3.2"));
     core.add("__velmora_version__", make_str("1.1.3"));
-    core.add_classes<Vtype>();
-    core.add_classes<Environment>();
-    core.add_classes<VarRef, LazyBounds>();
+    core.add_classes<Vtype, Comparator, Sense>();
+    core.add_classes<ConstraintType, Environment>();
+    core.add_classes<ExpressionHandle, ExpressionIterator, Constant, Linear, Quadratic, HigherOrder>();
+    core.add_classes<PyModel, ModelSpecs, ModelMetadata>();
+    core.add_classes<VarRef, LazyBounds, SharedConstraint, ConstraintCollectionSource>();
     core.add_classes<ResultView, OwnedResult, ResultIterator, SamplesIterator, SampleIterator>();
     core.add_classes<Samples, Sample, Timing, Timer>();
     core.add_classes<UnboundedMarker>();
     core.add_submodule("translator", "velmora._core.translator", [](const Module&) {});
     core.add_submodule("transformations", "velmora.transformations", [](const Module&) {});
     core.add_submodule("errors", "velmora._core.errors", register_errors_module);
-    core.add_submodule("utils", "velmora._core.utils", [](const Module&) {});
+    core.add_submodule("utils", "velmora._core.utils", register_utils_module);
 }
 
 /// Class objects and reference counts are shared by the whole process.

@@ -134,6 +134,10 @@ PyError negative_number_error(std::int64_t number) {
     return {PyExc_ValueError, concat("Expected a non-negative number, received: ", number)};
 }
 
+PyError different_envs_error(DifferentEnvsErr error) {
+    return make_error(ErrorClass::DifferentEnvsError, error.message());
+}
+
 PyError unsupported_operand_error() { return {PyExc_TypeError, "unsupported type for operation"}; }
 
 void register_errors_module(const Module& errors) {

@@ -46,6 +46,9 @@ PyError make_error(ErrorClass type, std::string message);
 /// ValueError "Expected a non-negative number, received: -1"
 PyError negative_number_error(std::int64_t number);
 
+/// How substitution and separation report a `DifferentEnvsErr`.
+PyError different_envs_error(DifferentEnvsErr error);
+
 /// TypeError "unsupported type for operation"
 PyError unsupported_operand_error();
 
@@ -58,7 +61,7 @@ namespace velmora {
 
 py::PyError to_py_error(const VariableCreationErr& error);
 py::PyError to_py_error(const VariableNotExistingErr& error);
-/// The class for arithmetic and comparisons; structural operations raise `DifferentEnvsError` themselves.
+/// The class for arithmetic and comparisons; see `different_envs_error` for the rest.
 py::PyError to_py_error(const DifferentEnvsErr& error);
 py::PyError to_py_error(const ModelEnvMismatchErr& error);
 py::PyError to_py_error(const IllegalConstraintNameErr& error);

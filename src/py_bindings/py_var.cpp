@@ -5,6 +5,7 @@
 #include "py_bindings/py_bounds.hpp"
 #include "py_bindings/py_env.hpp"
 #include "py_bindings/py_exceptions.hpp"
+#include "py_bindings/py_operators.hpp"
 #include "py_bindings/py_vtype.hpp"
 
 namespace velmora::py {
@@ -74,7 +75,7 @@ ClassSpec describe_class(Type<VarRef>) {
         slot::str<text>(),
         slot::repr<debug_text>(),
     };
-    return {.name = "Variable", .doc = doc, .subclassable = true, .members = members};
+    return {.name = "Variable", .doc = doc, .subclassable = true, .members = members + variable_operators()};
 }
 
 }  // namespace velmora::py

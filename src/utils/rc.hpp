@@ -58,6 +58,9 @@ class CopyOnWrite {
     const T& operator*() const { return value_ ? *value_ : empty(); }
     const T* operator->() const { return &**this; }
 
+    /// Whether this is a default one that was never written.
+    bool is_default() const { return !value_; }
+
     /// The value, no longer shared with any copy.
     T& edit() {
         if (value_.holders() != 1) value_ = Rc<T>::make(**this);

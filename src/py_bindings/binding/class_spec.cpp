@@ -77,7 +77,7 @@ struct ClassTables {
 };
 
 Object create_type(const ClassSpec& spec, std::size_t instance_size, destructor deallocate) {
-    ClassTables tables{.doc = std::string(spec.doc)};
+    ClassTables tables{.doc = spec.doc};
     for (const Member& member : spec.members) tables.add(member);
     tables.methods.emplace_back();
     tables.properties.emplace_back();

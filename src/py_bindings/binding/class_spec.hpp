@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,7 +30,7 @@ Members operator+(Members first, const Members& second);
 struct ClassSpec {
     std::string_view name;
     std::string_view module = "velmora._core";  ///< What `__module__` reports.
-    std::string_view doc;
+    std::string doc;
     bool subclassable = false;
     Members members;
 };

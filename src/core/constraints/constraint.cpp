@@ -1,0 +1,61 @@
+#include "core/constraints/constraint.hpp"
+
+#include <algorithm>
+
+#include "utils/expected.hpp"
+#include "utils/text.hpp"
+#include "utils/unicode.hpp"
+
+namespace velmora {
+namespace {
+
+/// No character outside ASCII has a lower-case form that could spell "inf" or "nan".
+bool starts_like(std::string_view name, std::string_view lower_case) {
+    return std::ranges::equal(name.substr(0, lower_case.size()), lower_case,
+                              [](char given, char letter) { return (given | 0x20) == letter; });
+}
+
+}  // namespace
+
+std::expected<void, IllegalConstraintNameErr> validate_constraint_name(std::string_view name) {
+    const auto refuse = [](const auto&... reason) {
+        return std::unexpected(IllegalConstraintNameErr{concat("constraint names ", reason...)});
+    };
+    if (name.empty()) return refuse("cannot be empty strings");
+    if (!starts_with_alphabetic(name)) {
+        return refuse("must start with an alphabetical character, is ", first_character(name));
+    }
+    if (starts_like(name, "inf") || starts_like(name, "nan")) {
+        return refuse("cannot start with one of 'inf, nan', is ", name);
+    }
+    return {};
+}
+
+Constraint new_constraint(Expression lhs, Comparator comparator, double rhs) {
+    const double constant = std::exchange(lhs.offset, 0.0);
+    lhs.terms.put_in_order();
+    return {std::move(lhs), rhs - constant, comparator};
+}
+
+std::expected<Constraint, DifferentEnvsErr> build_constraint_from_comparison(Expression lhs,
+                                                                             Comparator comparator,
+                                                                             const Operand& rhs) {
+    if (const auto* number = std::get_if<double>(&rhs))
+        return new_constraint(std::move(lhs), comparator, *number);
+    TRY(subtract_assign(lhs, rhs));
+    return new_constraint(std::move(lhs), comparator, 0.0);
+}
+
+std::expected<void, IllegalConstraintNameErr> rename_constraint(Constraint& constraint,
+                                                                std::string_view name) {
+    TRY(validate_constraint_name(name));
+    constraint.name = name;
+    return {};
+}
+
+bool constraints_equal(const Constraint& a, const Constraint& b) {
+    return a.comparator == b.comparator && a.rhs == b.rhs && a.lhs.offset == b.lhs.offset &&
+           expression_equal_terms(a.lhs, b.lhs);
+}
+
+}  // namespace velmora

@@ -1,0 +1,29 @@
+// Sums, negation and scaling. Sums prune nothing: terms that cancel stay, as zeros. An operation that fails
+// has changed nothing.
+#pragma once
+
+#include <variant>
+
+#include "core/expression/expression.hpp"
+
+namespace velmora {
+
+using Operand = std::variant<double, VarRef, Expression>;
+
+/// Of the marks of `other`, only those of its terms pass. `other` must be another object than `target`.
+std::expected<void, DifferentEnvsErr> add_assign_expression(Expression& target, const Expression& other);
+
+std::expected<void, DifferentEnvsErr> add_assign(Expression& target, const Operand& operand);
+std::expected<void, DifferentEnvsErr> subtract_assign(Expression& target, const Operand& operand);
+std::expected<void, DifferentEnvsErr> multiply_assign(Expression& target, const Operand& operand);
+
+/// As `expression_fits_environment`; a number fits any.
+bool operand_fits_environment(const Operand& operand, const Environment& environment);
+
+Expression negate_expression(Expression expression);
+
+/// Prunes the result.
+void mul_assign_scalar(Expression& target, double factor);
+Expression mul_expression_scalar(Expression expression, double factor);
+
+}  // namespace velmora

@@ -1,0 +1,75 @@
+// A polynomial over the variables of one environment.
+//
+//   expression.hpp    the record, single terms, copies, equalities
+//   arithmetic.hpp    sums and scaling, also with an `Operand` of any kind
+//   product.hpp       products and powers
+//   substitution.hpp  substitution and separation
+//
+// Copies are cheap: they share their terms until one of them is written. No function here may be called while
+// the environment's lock is held.
+#pragma once
+
+#include <expected>
+#include <span>
+#include <vector>
+
+#include "core/environment/environment.hpp"
+#include "core/term/term_store.hpp"
+
+namespace velmora {
+
+struct Expression {
+    Environment environment;
+    double offset = 0.0;
+    TermStore terms;
+
+    /// The number of marked variables, with or without a term.
+    std::size_t num_variables() const { return terms->active.size(); }
+    bool has_higher_order() const { return !terms->higher_order.empty(); }
+
+    /// Whether nothing but the offset is stored; a zero term counts as stored.
+    bool is_constant() const;
+    /// A zero linear term does not count; a zero term of a higher degree does.
+    std::size_t degree() const;
+};
+
+/// Marks `variable`; a zero coefficient stores no term, here and in `add_quadratic_term`.
+void add_linear_term(Expression& expression, VarId variable, double coefficient);
+
+/// A square of a Binary variable is that variable, and one of a Spin variable is 1. The quadratic store
+/// becomes present in any case.
+void add_quadratic_term(Expression& expression, VarId u, VarId v, double coefficient);
+
+/// Marks every factor and reduces repeated ones likewise. `factors` may come in any order. A higher-order
+/// term is stored even when it is zero.
+void add_product_term(Expression& expression, Factors factors, double coefficient);
+
+/// `coefficient * variable + constant`
+Expression expression_from_variable(const VarRef& variable, double coefficient = 1.0, double constant = 0.0);
+
+/// Every variable must mean the same in `environment`.
+inline Expression clone_expression_into_env(const Expression& expression, Environment environment) {
+    return {std::move(environment), expression.offset, expression.terms};
+}
+
+/// Copies that share one new copy of the expressions' common environment.
+std::expected<std::vector<Expression>, ModelEnvMismatchErr> clone_expressions_with_new_env(
+    std::vector<Expression> expressions);
+
+/// Whether the expression is of `environment`, or of a twin: one in which each marked variable is live and
+/// has the same position, name and type.
+bool expression_fits_environment(const Expression& expression, const Environment& environment);
+
+/// Whether a term that is not zero has the variable as a factor.
+bool expression_contains_variable(const Expression& expression, VarId variable);
+
+/// The same environment, terms and number of marks. The offsets are not compared.
+bool expression_equal_terms(const Expression& a, const Expression& b);
+
+/// Everything is equal, the environments by their contents.
+bool expression_equal_contents(const Expression& a, const Expression& b);
+
+/// `expression_equal_contents` for a caller that has compared the environments.
+bool expression_equal_fields(const Expression& a, const Expression& b);
+
+}  // namespace velmora

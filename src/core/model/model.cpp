@@ -1,0 +1,88 @@
+#include "core/model/model.hpp"
+
+#include <algorithm>
+#include <boost/dynamic_bitset.hpp>
+
+#include "core/expression/substitution.hpp"
+#include "utils/expected.hpp"
+
+namespace velmora {
+namespace {
+
+template <class Visit>
+void for_each_expression(const Model& model, Visit visit) {
+    visit(model.objective);
+    for (const auto& [key, constraint] : model.constraints) visit(constraint.lhs);
+}
+
+}  // namespace
+
+Model new_model(std::optional<std::string_view> name, Sense sense, Environment environment) {
+    return {{environment}, std::string(name.value_or("unnamed")), {}, std::move(environment), sense};
+}
+
+Model deep_clone_model(const Model& model) {
+    model.objective.terms.put_in_order();
+    Model copy = model;
+    copy.environment = deep_clone_environment(model.environment);
+    copy.objective.environment = copy.environment;
+    for (std::size_t i = 0; i < copy.constraints.size(); ++i)
+        copy.constraints.edit_lhs(i).environment = copy.environment;
+    return copy;
+}
+
+std::expected<void, DifferentEnvsErr> substitute_in_model(Model& model, const VarRef& target,
+                                                          Expression replacement) {
+    if (target.environment != model.environment) return std::unexpected(DifferentEnvsErr{});
+    const Substitution substitution = TRY(Substitution::of(target, std::move(replacement)));
+    Expression objective = TRY(substitution.apply(model.objective));
+    ConstraintCollection constraints = model.constraints;
+    for (std::size_t i = 0; i < constraints.size(); ++i) {
+        Expression& lhs = constraints.edit_lhs(i);
+        lhs = TRY(substitution.apply(lhs));
+    }
+    if (substitution.eliminates_target()) remove_variable(target);
+    model.objective = std::move(objective);
+    model.constraints = std::move(constraints);
+    return {};
+}
+
+std::vector<VarId> model_variable_ids(const Model& model) {
+    boost::dynamic_bitset<> seen(lock_or_panic(model.environment)->variables.size());
+    std::vector<VarId> ids;
+    for_each_expression(model, [&](const Expression& expression) {
+        for (const VarId id : expression.terms->active) {
+            if (id >= seen.size()) fault("variable index past the end of its environment");
+            if (!seen.test_set(id)) ids.push_back(id);
+        }
+    });
+    return ids;
+}
+
+std::vector<Vtype> model_vtypes(const Model& model) {
+    std::vector<Vtype> found;
+    for_each_expression(model, [&](const Expression& expression) {
+        const auto environment = lock_or_panic(expression.environment);
+        for (const VarId id : expression.terms->active) {
+            const Vtype vtype = environment->at(id).vtype;
+            if (std::ranges::find(found, vtype) == found.end()) found.push_back(vtype);
+        }
+    });
+    return found;
+}
+
+bool model_equals(const Model& a, const Model& b) {
+    return a.name == b.name && a.sense == b.sense && a.environment == b.environment &&
+           a.objective.environment == b.objective.environment &&
+           expression_equal_fields(a.objective, b.objective) &&
+           constraint_collections_equal_terms(a.constraints, b.constraints);
+}
+
+bool model_equal_contents(const Model& a, const Model& b) {
+    return a.name == b.name && a.sense == b.sense &&
+           environments_equal_contents(a.environment, b.environment) &&
+           expression_equal_contents(a.objective, b.objective) &&
+           constraint_collections_equal(a.constraints, b.constraints);
+}
+
+}  // namespace velmora

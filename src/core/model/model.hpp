@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/constraints/collection.hpp"
+#include "core/model/sense.hpp"
+
+namespace velmora {
+
+/// The objective and every left side fit the environment (`expression_fits_environment`), so their indices
+/// can be read as its variables. Some of those may have been removed since.
+struct Model {
+    Expression objective;
+    std::string name;
+    ConstraintCollection constraints;
+    Environment environment;
+    Sense sense = Sense::Min;
+};
+
+/// Held by a Python `Model` and by the views on its objective and its constraints.
+using SharedModel = Shared<Model>;
+
+/// Without an objective or constraints; "unnamed" by default.
+Model new_model(std::optional<std::string_view> name, Sense sense,
+                Environment environment = new_environment());
+
+/// A copy in a new copy of the environment.
+Model deep_clone_model(const Model& model);
+
+/// Replaces `target` everywhere, and removes it from the environment unless the replacement holds it. A
+/// constant that this brings into a left side stays there. A failure changes nothing.
+std::expected<void, DifferentEnvsErr> substitute_in_model(Model& model, const VarRef& target,
+                                                          Expression replacement);
+
+/// The variables marked in the objective and then in each left side, each once, in that order.
+std::vector<VarId> model_variable_ids(const Model& model);
+
+inline std::size_t count_active_variables(const Model& model) { return model_variable_ids(model).size(); }
+
+/// The types of those variables, in the order of their first occurrence.
+std::vector<Vtype> model_vtypes(const Model& model);
+
+/// Equal in one and the same environment. Everything that the hash covers in the objective counts.
+bool model_equals(const Model& a, const Model& b);
+
+/// Equal, with the environments compared by their contents.
+bool model_equal_contents(const Model& a, const Model& b);
+
+}  // namespace velmora

@@ -1,0 +1,168 @@
+#include "core/term/merge.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <boost/dynamic_bitset.hpp>
+#include <numeric>
+
+#include "utils/grow.hpp"
+
+namespace velmora {
+namespace {
+
+constexpr auto by_key = [](const auto& a, const auto& b) { return a.key() < b.key(); };
+
+/// A stable sort by the lowest `key_bits` bits of `key_of`.
+template <class Item, class KeyOf>
+void radix_sort(std::vector<Item>& items, int key_bits, KeyOf key_of) {
+    constexpr int digit_bits = 11;
+    std::vector<Item> sorted(items.size());
+    for (int shift = 0; shift < key_bits; shift += digit_bits) {
+        std::array<std::size_t, 1 << digit_bits> starts{};
+        const auto digit = [&](const Item& item) { return (key_of(item) >> shift) % starts.size(); };
+        for (const Item& item : items) ++starts[digit(item)];
+        std::exclusive_scan(starts.begin(), starts.end(), starts.begin(), std::size_t{0});
+        for (const Item& item : items) sorted[starts[digit(item)]++] = item;
+        items.swap(sorted);
+    }
+}
+
+void sort_many(std::vector<LinearTerm>& terms, int variable_bits) {
+    radix_sort(terms, variable_bits, [](const LinearTerm& term) { return term.key(); });
+}
+
+void sort_many(std::vector<QuadraticTerm>& terms, int variable_bits) {
+    radix_sort(terms, 2 * variable_bits,
+               [&](const QuadraticTerm& term) { return std::uint64_t{term.u} << variable_bits | term.v; });
+}
+
+/// Sorts positions by as many leading factors as fit a word; the large terms themselves move only once.
+void sort_many(std::vector<HigherOrderTerm>& terms, int variable_bits) {
+    struct Place {
+        std::uint64_t prefix;
+        std::size_t position;
+    };
+    const int prefix_length = std::min(3, 64 / variable_bits);
+    std::vector<Place> places;
+    places.reserve(terms.size());
+    for (const HigherOrderTerm& term : terms) {
+        std::uint64_t prefix = 0;
+        for (int i = 0; i < prefix_length; ++i) prefix = prefix << variable_bits | term.factors[i];
+        places.push_back({prefix, places.size()});
+    }
+    radix_sort(places, prefix_length * variable_bits, [](const Place& place) { return place.prefix; });
+
+    std::vector<HigherOrderTerm> sorted;
+    sorted.reserve(terms.size());
+    for (std::size_t run = 0, i = 0; i < places.size(); ++i) {
+        sorted.push_back(std::move(terms[places[i].position]));
+        if (i + 1 < places.size() && places[i + 1].prefix == places[i].prefix) continue;
+        if (i > run)
+            std::stable_sort(sorted.begin() + static_cast<std::ptrdiff_t>(run), sorted.end(), by_key);
+        run = i + 1;
+    }
+    terms.swap(sorted);
+}
+
+template <class Term>
+void sort_stably(std::vector<Term>& terms, int variable_bits) {
+    auto unsorted = std::is_sorted_until(terms.begin(), terms.end(), by_key);
+    if (unsorted == terms.end()) return;
+    if (terms.size() > 500) return sort_many(terms, variable_bits);
+    if (terms.size() > 24) return std::stable_sort(terms.begin(), terms.end(), by_key);
+    for (; unsorted != terms.end(); ++unsorted) {
+        for (auto at = unsorted; at != terms.begin() && by_key(at[0], at[-1]); --at)
+            std::iter_swap(at, at - 1);
+    }
+}
+
+/// The marks of `additions` that `active` lacks, ascending.
+std::vector<VarId> new_marks(const std::vector<VarId>& active, const Terms& additions, std::uint64_t limit) {
+    const auto for_each_mark = [&](auto visit) {
+        additions.for_each(
+            [&](std::span<const VarId> factors, double) { std::ranges::for_each(factors, visit); });
+        std::ranges::for_each(additions.active, visit);
+    };
+    const std::size_t count = additions.linear.size() + 2 * additions.quadratic.size() +
+                              3 * additions.higher_order.size() + additions.active.size();
+    std::vector<VarId> marks;
+    marks.reserve(std::min(count, limit));
+    if (count > 32 && limit / 256 < count) {
+        boost::dynamic_bitset<> seen(limit);
+        for_each_mark([&](VarId variable) { seen.set(variable); });
+        for (auto bit = seen.find_first(); bit != seen.npos; bit = seen.find_next(bit)) marks.push_back(bit);
+    } else {
+        for_each_mark([&](VarId variable) { marks.push_back(variable); });
+        std::ranges::sort(marks);
+        marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+    }
+    if (!active.empty())
+        std::erase_if(marks, [&](VarId mark) { return std::ranges::binary_search(active, mark); });
+    return marks;
+}
+
+/// Merges from the back, so items before the first new one stay where they are. `items` has room.
+template <class Item, class Less>
+void insert_sorted(std::vector<Item>& items, std::vector<Item>& fresh, Less less) {
+    if (items.empty()) return items.swap(fresh);
+    std::size_t old = items.size();
+    items.resize(old + fresh.size());
+    for (std::size_t left = fresh.size(); left > 0;) {
+        Item& place = items[old + left - 1];
+        place = std::move(old > 0 && less(fresh[left - 1], items[old - 1]) ? items[--old] : fresh[--left]);
+    }
+}
+
+/// The first term from `from` on that is not below `term`, in time logarithmic in the distance.
+template <class Iterator, class Term>
+Iterator gallop(Iterator from, Iterator end, const Term& term) {
+    std::ptrdiff_t step = 1;
+    for (; step < end - from && by_key(from[step - 1], term); step *= 2) from += step;
+    return std::lower_bound(from, from + std::min(step, end - from), term, by_key);
+}
+
+/// Cannot fail once `additions` is sorted and `terms` has room.
+template <class Term>
+void add_sorted(std::vector<Term>& terms, std::vector<Term>& additions) {
+    auto known = terms.begin();
+    auto fresh_end = additions.begin();
+    for (auto next = additions.begin(); next != additions.end();) {
+        const auto first = next;
+        known = gallop(known, terms.end(), *first);
+        const bool is_known = known != terms.end() && known->key() == first->key();
+        double sum = is_known ? known->coefficient : 0.0;
+        for (; next != additions.end() && next->key() == first->key(); ++next) sum += next->coefficient;
+        if (!is_known && fresh_end != first) *fresh_end = std::move(*first);
+        (is_known ? known : fresh_end++)->coefficient = sum;
+    }
+    additions.erase(fresh_end, additions.end());
+    insert_sorted(terms, additions, by_key);
+}
+
+template <class Item>
+void make_room(std::vector<Item>& items, const std::vector<Item>& additions) {
+    if (!items.empty()) reserve_more(items, additions.size());
+}
+
+}  // namespace
+
+void merge_additions(Terms& terms, Terms& additions, std::uint64_t variable_limit) {
+    const auto for_each_array = [&](auto step) {
+        step(terms.linear, additions.linear);
+        step(terms.quadratic, additions.quadratic);
+        step(terms.higher_order, additions.higher_order);
+    };
+    const int variable_bits = std::max<int>(1, std::bit_width(static_cast<VarId>(variable_limit - 1)));
+    for_each_array([&](auto& held, auto& added) {
+        sort_stably(added, variable_bits);
+        make_room(held, added);
+    });
+    std::vector<VarId> marks = new_marks(terms.active, additions, variable_limit);
+    make_room(terms.active, marks);
+
+    for_each_array([](auto& held, auto& added) { add_sorted(held, added); });
+    insert_sorted(terms.active, marks, std::less<>());
+}
+
+}  // namespace velmora

@@ -1,0 +1,152 @@
+#include "core/term/term_store.hpp"
+
+#include <iterator>
+
+#include "core/term/merge.hpp"
+
+namespace velmora {
+namespace {
+
+/// Most sums are short; this spares them the first few reallocations.
+template <class Item>
+void push(std::vector<Item>& items, Item item) {
+    if (items.capacity() == 0) items.reserve(4);
+    items.push_back(std::move(item));
+}
+
+void push_term(Terms& log, std::span<const VarId> factors, double coefficient) {
+    if (factors.size() == 1) return push(log.linear, {factors[0], coefficient});
+    if (factors.size() == 2) return push(log.quadratic, {factors[0], factors[1], coefficient});
+    push(log.higher_order, {Factors(factors.begin(), factors.end()), coefficient});
+}
+
+template <class Item>
+std::vector<Item> first(const std::vector<Item>& items, std::uint32_t count) {
+    return {items.begin(), items.begin() + count};
+}
+
+template <class Change>
+void change_coefficients(Terms& terms, Change change) {
+    for (auto& term : terms.linear) change(term.coefficient);
+    for (auto& term : terms.quadratic) change(term.coefficient);
+    for (auto& term : terms.higher_order) change(term.coefficient);
+}
+
+constexpr auto is_zero = [](const auto& term) { return term.coefficient == 0.0; };
+
+}  // namespace
+
+TermStore::TermStore(Terms terms, bool has_quadratic, std::uint64_t active_length)
+    : sorted_(std::move(terms)), active_length_(active_length), has_quadratic_(has_quadratic) {}
+
+TermStore::Extent TermStore::Extent::of(const Terms& terms) {
+    const auto size = [](const auto& items) { return static_cast<std::uint32_t>(items.size()); };
+    return {size(terms.linear), size(terms.quadratic), size(terms.higher_order), size(terms.active)};
+}
+
+void TermStore::start_log() const {
+    Rc<Terms> log = Rc<Terms>::make();
+    if (monomial_.degree != 0) push_term(*log, monomial_.factors(), monomial_.coefficient);
+    monomial_ = {};
+    extent_ = Extent::of(*log);
+    log_ = std::move(log);
+}
+
+/// A copy has appended beyond our extent. If it is gone, so is the need for what it appended.
+void TermStore::reclaim_log() const {
+    if (log_.holders() > 1) return settle();
+    log_->linear.resize(extent_.linear);
+    log_->quadratic.resize(extent_.quadratic);
+    log_->higher_order.resize(extent_.higher_order);
+    log_->active.resize(extent_.active);
+}
+
+void TermStore::settle() const {
+    if (!log_) start_log();
+    if (log_.holders() > 1) {
+        log_ = Rc<Terms>::make(
+            Terms{first(log_->linear, extent_.linear), first(log_->quadratic, extent_.quadratic),
+                  first(log_->higher_order, extent_.higher_order), first(log_->active, extent_.active)});
+    }
+    reclaim_log();
+    merge_additions(sorted_.edit(), *log_, active_length_);
+    log_ = {};
+    extent_ = {};
+}
+
+Terms& TermStore::edit() {
+    if (log_ || monomial_.degree != 0) settle();
+    return sorted_.edit();
+}
+
+template <class Append>
+void TermStore::append(Append append_to) {
+    prepare_to_fork();
+    // Additions to the same few terms must not pile up without end.
+    constexpr std::size_t stride = 1 << 16;
+    const std::size_t logged = extent_.total();
+    if (logged % stride == 0 && logged > 2 * Extent::of(*sorted_).total()) settle();
+    if (!log_) start_log();
+    append_to(*log_);
+    extent_ = Extent::of(*log_);
+}
+
+bool TermStore::become_monomial(std::span<const VarId> factors, double coefficient) {
+    const bool is_blank = !log_ && monomial_.degree == 0 && sorted_.is_default();
+    if (!is_blank || coefficient == 0.0 || factors.size() > monomial_.slots.size()) return false;
+    monomial_.coefficient = coefficient;
+    for (const VarId factor : factors) monomial_.slots[monomial_.degree++] = factor;
+    return true;
+}
+
+void TermStore::mark_active(VarId variable) {
+    grow_active(std::uint64_t{variable} + 1);
+    append([&](Terms& log) { push(log.active, variable); });
+}
+
+void TermStore::add(std::span<const VarId> factors, double coefficient) {
+    grow_active(std::uint64_t{factors.back()} + 1);
+    if (factors.size() == 2) has_quadratic_ = true;
+    if (become_monomial(factors, coefficient)) return;
+    append([&](Terms& log) { push_term(log, factors, coefficient); });
+}
+
+void TermStore::add_linear(VarId variable, double coefficient) { add({&variable, 1}, coefficient); }
+
+void TermStore::add_quadratic(VarId a, VarId b, double coefficient) {
+    add(std::array{std::min(a, b), std::max(a, b)}, coefficient);
+}
+
+void TermStore::negate() {
+    if (monomial()) {
+        monomial_.coefficient = -monomial_.coefficient;
+    } else {
+        change_coefficients(edit(), [](double& coefficient) { coefficient = -coefficient; });
+    }
+}
+
+void TermStore::scale(double factor) {
+    if (monomial() && monomial_.coefficient * factor != 0.0) {
+        monomial_.coefficient *= factor;
+    } else {
+        change_coefficients(edit(), [&](double& coefficient) { coefficient *= factor; });
+    }
+    prune_zero_terms();
+}
+
+void TermStore::prune_zero_terms() {
+    if (monomial()) {
+        has_quadratic_ = monomial_.degree == 2;
+        return;
+    }
+    if (std::ranges::any_of((*this)->higher_order, is_zero)) std::erase_if(edit().higher_order, is_zero);
+    if (std::ranges::any_of(sorted_->quadratic, is_zero)) {
+        Terms& terms = edit();
+        terms.kept_rows = terms.row_variables();
+        std::erase_if(terms.quadratic, is_zero);
+    }
+    has_quadratic_ = !sorted_->quadratic.empty();
+    if (!has_quadratic_ && !sorted_->kept_rows.empty()) edit().kept_rows.clear();
+}
+
+}  // namespace velmora

@@ -1,0 +1,109 @@
+// The terms of an expression, cheap to copy and to add to. Readers see sorted `Terms` through `*` and `->`;
+// behind that a store is in one of two states:
+//
+//   a monomial  one non-zero term of up to three factors, held in place, so that `2 * x * y` allocates
+//   nothing a sum       sorted terms, shared between copies until written, and a log of the additions since
+//
+// The log is merged into the sorted terms when they are next read. Copies share the log too, each knowing its
+// own extent, and the one that reaches to the log's end may append to it. So `e = e + t` costs what `t`
+// costs.
+#pragma once
+
+#include <algorithm>
+#include <array>
+
+#include "core/term/terms.hpp"
+#include "utils/rc.hpp"
+
+namespace velmora {
+
+struct Monomial {
+    double coefficient = 0.0;
+    std::array<VarId, 3> slots{};
+    std::uint8_t degree = 0;
+
+    std::span<const VarId> factors() const { return {slots.data(), degree}; }
+};
+
+class TermStore {
+  public:
+    TermStore() = default;
+    /// `terms` must keep the invariants of `Terms`, with every mark below `active_length`.
+    TermStore(Terms terms, bool has_quadratic, std::uint64_t active_length);
+
+    /// The reference is valid until this store is changed.
+    const Terms& operator*() const {
+        if (log_ || monomial_.degree != 0) settle();
+        return *sorted_;
+    }
+    const Terms* operator->() const { return &**this; }
+
+    /// For changes that keep the invariants and mark no new variable.
+    Terms& edit();
+
+    /// The only term, when the store is a monomial. Its factors are then the only marks.
+    const Monomial* monomial() const { return monomial_.degree != 0 ? &monomial_ : nullptr; }
+
+    /// A quadratic store can be present without holding a term; a higher-order store cannot.
+    bool has_quadratic() const { return has_quadratic_; }
+    void set_has_quadratic() { has_quadratic_ = true; }
+
+    /// The length of the marks seen as a bit set: past the largest variable that was ever marked.
+    std::uint64_t active_length() const { return active_length_; }
+    void grow_active(std::uint64_t length) { active_length_ = std::max(active_length_, length); }
+
+    void mark_active(VarId variable);
+
+    /// Each marks its variables and adds to the term's coefficient, which is stored even when it is zero.
+    void add_linear(VarId variable, double coefficient);
+    void add_quadratic(VarId a, VarId b, double coefficient);
+    /// One factor or more, ascending.
+    void add(std::span<const VarId> factors, double coefficient);
+
+    void negate();
+    /// Multiplies every coefficient, then prunes.
+    void scale(double factor);
+    /// Removes the quadratic and higher-order terms that are zero, and the quadratic store if that empties
+    /// it.
+    void prune_zero_terms();
+
+    /// Does the sorting now that each of the copies made from here on would otherwise do for itself.
+    void put_in_order() const {
+        if (log_) settle();
+    }
+    /// Makes sure that a copy made now can be added to without sorting first.
+    void prepare_to_fork() const {
+        if (log_ && extent_ != Extent::of(*log_)) reclaim_log();
+    }
+
+  private:
+    /// How much of each array of the log belongs to this store.
+    struct Extent {
+        std::uint32_t linear = 0;
+        std::uint32_t quadratic = 0;
+        std::uint32_t higher_order = 0;
+        std::uint32_t active = 0;
+
+        static Extent of(const Terms& terms);
+        std::size_t total() const { return std::size_t{linear} + quadratic + higher_order + active; }
+        bool operator==(const Extent&) const = default;
+    };
+
+    bool become_monomial(std::span<const VarId> factors, double coefficient);
+    template <class Append>
+    void append(Append append_to);
+    void start_log() const;
+    void reclaim_log() const;
+    void settle() const;
+
+    // Reading rearranges these without changing what they stand for.
+    mutable Monomial monomial_;
+    mutable CopyOnWrite<Terms> sorted_;
+    mutable Rc<Terms> log_;
+    mutable Extent extent_;
+
+    std::uint64_t active_length_ = 0;
+    bool has_quadratic_ = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "py_bindings/binding/convert.hpp"
+#include "py_bindings/model_part.hpp"
+
+namespace velmora::py {
+
+using ExpressionHandle = ModelPart<Expression, &Model::objective>;
+
+ClassSpec describe_class(Type<ExpressionHandle>);
+
+/// A copy to read. The terms are sorted first, so that the next copy finds them sorted.
+inline Expression read_expression(const ExpressionHandle& handle) {
+    return handle.read([](const Expression& expression) {
+        expression.terms.put_in_order();
+        return expression;
+    });
+}
+
+/// A copy to keep or to add to, for which nothing is sorted.
+inline Expression clone_expression_arg(const ExpressionHandle& handle) {
+    return handle.read([](const Expression& expression) {
+        expression.terms.prepare_to_fork();
+        return expression;
+    });
+}
+
+/// For a view, the environment of its model.
+Environment expression_environment(const ExpressionHandle& handle);
+
+template <>
+struct Converter<Expression> {
+    static Object to(Expression expression) { return make_instance(ExpressionHandle(std::move(expression))); }
+    static Expression from(const Object& object) { return read_expression(*Ref<ExpressionHandle>(object)); }
+};
+
+/// What replaces a variable: an `Expression`, or a live `Variable`.
+struct Replacement {
+    Expression expression;
+};
+
+template <>
+struct Converter<Replacement> {
+    static Replacement from(const Object& object);
+};
+
+}  // namespace velmora::py

@@ -1,0 +1,174 @@
+#include "py_bindings/py_operators.hpp"
+
+#include "core/expression/product.hpp"
+#include "py_bindings/binding/class.hpp"
+#include "py_bindings/py_constr.hpp"
+#include "py_bindings/py_exceptions.hpp"
+#include "py_bindings/py_var.hpp"
+
+namespace velmora::py {
+namespace {
+
+Operand operand_of(const Object& object) {
+    auto operand = try_operand(object);
+    if (!operand) throw unsupported_operand_error();
+    return *std::move(operand);
+}
+
+std::uint64_t checked_exponent(std::int64_t exponent, bool has_modulus) {
+    if (has_modulus) throw PyError(PyExc_RuntimeError, "the parameter 'mod' is not supported.");
+    if (exponent < 0) throw negative_number_error(exponent);
+    return static_cast<std::uint64_t>(exponent);
+}
+
+template <auto change>
+Expression changed(Expression expression, const Operand& operand) {
+    or_raise(change(expression, operand));
+    return expression;
+}
+
+namespace variable {
+
+/// An expression is the one that is copied and added to, whichever side it stands on.
+Expression add(const VarRef& self, const Object& other) {
+    require_live(self);
+    if (is_instance<ExpressionHandle>(other)) {
+        return changed<add_assign>(clone_expression_arg(*Ref<ExpressionHandle>(other)), self);
+    }
+    const Operand operand = operand_of(other);
+    if (const auto* number = std::get_if<double>(&operand))
+        return expression_from_variable(self, 1.0, *number);
+    return changed<add_assign>(expression_from_variable(self), operand);
+}
+
+Expression subtract(const VarRef& self, const Object& other) {
+    require_live(self);
+    const Operand operand = operand_of(other);
+    if (const auto* number = std::get_if<double>(&operand))
+        return expression_from_variable(self, 1.0, -*number);
+    if (const auto* expression = std::get_if<Expression>(&operand)) {
+        return changed<add_assign>(mul_expression_scalar(*expression, -1.0), self);
+    }
+    return changed<subtract_assign>(expression_from_variable(self), operand);
+}
+
+Expression subtract_from(const VarRef& self, const Object& other) {
+    require_live(self);
+    const auto number = try_float(other);
+    if (!number) throw unsupported_operand_error();
+    return expression_from_variable(self, -1.0, *number);
+}
+
+Expression multiply(const VarRef& self, const Object& other) {
+    require_live(self);
+    const Operand operand = operand_of(other);
+    if (const auto* number = std::get_if<double>(&operand)) return expression_from_variable(self, *number);
+    if (const auto* variable = std::get_if<VarRef>(&operand))
+        return or_raise(mul_variable_variable(self, *variable));
+    return or_raise(mul_expression_variable(std::get<Expression>(operand), self));
+}
+
+Expression negate(const VarRef& self) { return expression_from_variable(require_live(self), -1.0); }
+
+Expression power(const VarRef& self, std::int64_t exponent, bool has_modulus) {
+    require_live(self);
+    return variable_power(self, checked_exponent(exponent, has_modulus), check_signals);
+}
+
+template <Comparator comparator>
+Constraint compare(const VarRef& self, const Object& other) {
+    Expression lhs = expression_from_variable(require_live(self));
+    return or_raise(build_constraint_from_comparison(std::move(lhs), comparator, operand_of(other)));
+}
+
+std::variant<bool, Constraint> equal(const VarRef& self, const Object& other) {
+    if (is_instance<VarRef>(other)) return require_live(self) == *Ref<VarRef>(other);
+    return compare<Comparator::Eq>(self, other);
+}
+
+}  // namespace variable
+
+namespace expression {
+
+template <auto change>
+Expression sum(const ExpressionHandle& self, const Object& other) {
+    const Operand operand = operand_of(other);
+    return changed<change>(clone_expression_arg(self), operand);
+}
+
+Expression multiply(const ExpressionHandle& self, const Object& other) {
+    const Operand operand = operand_of(other);
+    return changed<multiply_assign>(read_expression(self), operand);
+}
+
+std::variant<Expression, NotImplemented> subtract_from(const ExpressionHandle& self, const Object& other) {
+    const auto number = try_float(other);
+    if (!number) return NotImplemented{};
+    return changed<add_assign>(negate_expression(read_expression(self)), *number);
+}
+
+template <auto change>
+void in_place(ExpressionHandle& self, const Object& other) {
+    const Operand operand = is_payload_of(self, other) ? read_expression(self) : operand_of(other);
+    const auto environment = self.model_environment();
+    if (environment && !operand_fits_environment(operand, *environment)) raise(DifferentEnvsErr{});
+    or_raise(self.edit([&](Expression& target) { return change(target, operand); }));
+}
+
+auto power(const ExpressionHandle& self, std::int64_t exponent, bool has_modulus) {
+    return expression_power(read_expression(self), checked_exponent(exponent, has_modulus),
+                            expression_environment(self), check_signals);
+}
+
+template <Comparator comparator>
+auto compare(const ExpressionHandle& self, const Object& other) {
+    const Operand operand = operand_of(other);
+    return build_constraint_from_comparison(read_expression(self), comparator, operand);
+}
+
+}  // namespace expression
+
+}  // namespace
+
+std::optional<Operand> try_operand(const Object& object) {
+    if (is_instance<ExpressionHandle>(object)) return extract<Expression>(object);
+    // Only a subclass of `Variable` can be a number as well.
+    if (!Py_IS_TYPE(object.get(), type_object<VarRef>())) {
+        if (const auto number = try_float(object)) return *number;
+        if (!is_instance<VarRef>(object)) return std::nullopt;
+    }
+    return require_live(*Ref<VarRef>(object));
+}
+
+void add_in_place(ExpressionHandle& self, const Object& other) {
+    expression::in_place<add_assign>(self, other);
+}
+
+Members variable_operators() {
+    using namespace variable;
+    return {
+        slot::binary<add, add>(Py_nb_add),
+        slot::binary<subtract, subtract_from>(Py_nb_subtract),
+        slot::binary<multiply, multiply>(Py_nb_multiply),
+        slot::negative<negate>(),
+        slot::power<VarRef, power>(),
+        slot::comparison<equal, compare<Comparator::Le>, compare<Comparator::Ge>>(),
+    };
+}
+
+Members expression_operators() {
+    using namespace expression;
+    return {
+        slot::binary<sum<add_assign>, sum<add_assign>>(Py_nb_add),
+        slot::binary<sum<subtract_assign>, subtract_from>(Py_nb_subtract),
+        slot::binary<multiply, multiply>(Py_nb_multiply),
+        slot::negative<negate_expression>(),
+        slot::power<ExpressionHandle, power>(),
+        slot::in_place<add_in_place>(Py_nb_inplace_add),
+        slot::in_place<in_place<subtract_assign>>(Py_nb_inplace_subtract),
+        slot::in_place<in_place<multiply_assign>>(Py_nb_inplace_multiply),
+        slot::comparison<compare<Comparator::Eq>, compare<Comparator::Le>, compare<Comparator::Ge>>(),
+    };
+}
+
+}  // namespace velmora::py

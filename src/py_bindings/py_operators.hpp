@@ -1,0 +1,17 @@
+// The arithmetic and the comparisons of `Variable` and `Expression`.
+#pragma once
+
+#include "py_bindings/py_expr.hpp"
+
+namespace velmora::py {
+
+/// The object as a number, a live variable or an expression, tried in that order.
+std::optional<Operand> try_operand(const Object& object);
+
+/// The body of `+=`, also for a view.
+void add_in_place(ExpressionHandle& self, const Object& other);
+
+Members variable_operators();
+Members expression_operators();
+
+}  // namespace velmora::py
