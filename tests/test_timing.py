@@ -30,7 +30,7 @@ def test_qpu_time_adds_up_and_is_never_negative():
         timing.add_qpu(-1)
     with pytest.raises(ValueError, match=r"^QPU time must not be negative\.$"):
         timing.qpu = -1
-    with pytest.raises(TypeError, match="^argument 'value': "):
+    with pytest.raises(TypeError, match=r"^argument 'value': "):
         timing.qpu = "1"
     assert timing.qpu == 2
     assert repr(timing).endswith(", qpu=2)")

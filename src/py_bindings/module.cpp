@@ -12,6 +12,8 @@
 #include "py_bindings/py_model.hpp"
 #include "py_bindings/py_res.hpp"
 #include "py_bindings/py_sense.hpp"
+#include "py_bindings/py_sol.hpp"
+#include "py_bindings/py_sol_statistics.hpp"
 #include "py_bindings/py_specs.hpp"
 #include "py_bindings/py_timing.hpp"
 #include "py_bindings/py_utils.hpp"
@@ -25,13 +27,13 @@ void init_core_module(const Module& core) {
     core.add("__version__", make_str("1.1.3"));
     core.add("__zu_model_version__", make_str("0.3.2"));
     core.add("__velmora_version__", make_str("1.1.3"));
-    core.add_classes<Vtype, Comparator, Sense>();
+    core.add_classes<Vtype, Comparator, Sense, ValueSource>();
     core.add_classes<ConstraintType, Environment>();
     core.add_classes<ExpressionHandle, ExpressionIterator, Constant, Linear, Quadratic, HigherOrder>();
     core.add_classes<PyModel, ModelSpecs, ModelMetadata>();
     core.add_classes<VarRef, LazyBounds, SharedConstraint, ConstraintCollectionSource>();
     core.add_classes<ResultView, OwnedResult, ResultIterator, SamplesIterator, SampleIterator>();
-    core.add_classes<Samples, Sample, Timing, Timer>();
+    core.add_classes<Samples, Sample, SharedSolution, Timing, Timer>();
     core.add_classes<UnboundedMarker>();
     core.add_submodule("translator", "velmora._core.translator", [](const Module&) {});
     core.add_submodule("transformations", "velmora.transformations", [](const Module&) {});
