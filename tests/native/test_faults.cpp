@@ -11,7 +11,8 @@ constexpr std::string_view lock_failure = "internal panic: called `Result::unwra
 
 const Case a_fault_carries_its_report([] {
     const std::string message = panic_message_of([] { fault("boom"); });
-    check(message.starts_with("internal panic: boom\n\n--- Call backtrace ---\npanicked at tests/native/"));
+    check(message.starts_with("internal panic: boom\n\n--- Call backtrace ---\npanicked at "));
+    check(message.contains("tests/native/test_faults.cpp:"));
     check(message.contains(":\nboom\n0: "));
     check(panic_message_of([] { throw std::out_of_range("past"); }) == "internal panic: past");
     check(panic_message_of([] { throw 1; }) == "internal panic: some panic occurred");
