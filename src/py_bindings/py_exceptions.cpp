@@ -209,4 +209,6 @@ PyError to_py_error(const SampleColCreationErr& error) {
 
 PyError to_py_error(const ComputationErr& error) { return make_error(ComputationError, error.message()); }
 
+PyError to_py_error(const TranslationErr& error) { return make_error(TranslationError, error.message()); }
+
 }  // namespace velmora

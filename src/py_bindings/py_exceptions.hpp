@@ -5,6 +5,7 @@
 
 #include "core/errors.hpp"
 #include "py_bindings/binding/module.hpp"
+#include "translator/errors.hpp"
 
 namespace velmora::py {
 
@@ -72,5 +73,6 @@ py::PyError to_py_error(const SampleColCreationErr& error);
 py::PyError to_py_error(const SampleTranslationErr& error);
 py::PyError to_py_error(const SolutionInputErr& error);
 py::PyError to_py_error(const ComputationErr& error);
+py::PyError to_py_error(const TranslationErr& error);
 
 }  // namespace velmora
