@@ -5,6 +5,7 @@
 #include "py_bindings/binding/class.hpp"
 #include "py_bindings/py_components.hpp"
 #include "py_bindings/py_env.hpp"
+#include "py_bindings/py_evaluation.hpp"
 #include "py_bindings/py_exceptions.hpp"
 #include "py_bindings/py_expr_doc.hpp"
 #include "py_bindings/py_operators.hpp"
@@ -139,7 +140,9 @@ ClassSpec describe_class(Type<ExpressionHandle>) {
         slot::str<expression_text>(),
         slot::repr<format_expression_debug>(),
     };
-    return {.name = "Expression", .doc = doc::type, .members = members + expression_operators()};
+    return {.name = "Expression",
+            .doc = doc::type,
+            .members = members + expression_evaluation() + expression_operators()};
 }
 
 }  // namespace velmora::py

@@ -7,6 +7,7 @@
 #include "py_bindings/py_constr.hpp"
 #include "py_bindings/py_constr_collection.hpp"
 #include "py_bindings/py_env.hpp"
+#include "py_bindings/py_evaluation.hpp"
 #include "py_bindings/py_exceptions.hpp"
 #include "py_bindings/py_expr.hpp"
 #include "py_bindings/py_model_doc.hpp"
@@ -153,7 +154,7 @@ ClassSpec describe_class(Type<PyModel>) {
         slot::str<model_text>(),
         slot::repr<model_repr>(),
     };
-    return {.name = "Model", .doc = doc::type, .subclassable = true, .members = members};
+    return {.name = "Model", .doc = doc::type, .subclassable = true, .members = members + model_evaluation()};
 }
 
 }  // namespace velmora::py
