@@ -205,3 +205,44 @@ def test_repr_of_a_result_view_writes_out_the_solution():
             },
             idx: 0,
         }""")
+
+
+def test_an_evaluated_sample_is_a_result_of_its_own():
+    model = Model()
+    x = model.add_variable("x")
+    model.objective = 3.5 * x
+    result = model.evaluate_sample(Sample([1], [x]))
+    assert (result.obj_value, result.feasible, result.sample.to_dict()) == (3.5, True, {"x": 1})
+    assert (result.constraints.tolist(), result.variable_bounds.tolist(), str(result)) == ([], [True], "[1]")
+    assert repr(result) == textwrap.dedent("""\
+        OwnedResult {
+            sample: SampleOwned {
+                variable_names: [
+                    "x",
+                ],
+                actual: [
+                    Binary(
+                        1,
+                    ),
+                ],
+                var_indices: [
+                    VarId(
+                        0,
+                    ),
+                ],
+            },
+            obj_value: Some(
+                3.5,
+            ),
+            constraint_satisfaction: Some(
+                [],
+            ),
+            variable_bounds_satisfaction: Some(
+                [
+                    true,
+                ],
+            ),
+            feasible: Some(
+                true,
+            ),
+        }""")

@@ -225,3 +225,52 @@ def test_bad_histograms_are_refused(data, arguments, error, message):
     with pytest.raises(error, match=message):
         Solution.from_counts(data, **{"env": env, "var_order": ["x", "y"], **arguments})
     assert env.get_variable("x").name == "x"
+
+
+@pytest.mark.parametrize(
+    ("build", "data"),
+    [
+        (Solution.from_dict, {"x": 1, "y": 0}),
+        (Solution.from_dicts, [{"x": 1, "y": 0}]),
+        (Solution.from_counts, {"01": 1}),
+    ],
+)
+def test_a_model_gives_the_environment_and_the_sense_and_evaluates(build, data):
+    model = Model(sense=Sense.Max)
+    x, y = model.add_variable("x"), model.add_variable("y")
+    model.objective = 3 * x + 5 * y
+    model.add_constraint(x + y <= 1)
+
+    solution = build(data, model=model)
+    assert (solution.sense, solution.obj_values.tolist(), solution.best_sample_idx) == (Sense.Max, [3], 0)
+    assert solution[0].constraints.tolist() == [True]
+    with pytest.raises(ValueError, match=r"^either `env` or `model` has to be `None`$"):
+        build(data, model=model, env=model.environment, sense=Sense.Max)
+    with pytest.raises(ValueError, match=r"^either `sense` or `model` has to be `None`$"):
+        build(data, model=model, sense=Sense.Max)
+
+
+@pytest.mark.parametrize(
+    ("sense", "values", "best", "best_after_filter"),
+    [
+        (Sense.Max, [3, 5, 5, 99], 2, 1),
+        (Sense.Min, [3, 1, 1, -99], 1, 1),
+        (Sense.Min, [99, -99], None, None),
+    ],
+)
+def test_evaluation_and_filtering_break_ties_by_their_own_rules(sense, values, best, best_after_filter):
+    model = Model(sense=sense)
+    value = model.add_variable("value", vtype=R, lower=-9, upper=9)
+    model.add_variable("row", vtype=I)
+    model.objective = 1 * value
+    solution = Solution.from_dicts([{"value": v, "row": row} for row, v in enumerate(values)], model=model)
+    assert solution.best_sample_idx == best
+    assert solution.filter_feasible().best_sample_idx == best_after_filter
+
+
+def test_a_model_needs_every_variable_in_var_order_but_in_any_order():
+    model = Model()
+    model.objective = 3 * model.add_variable("x") + 5 * model.add_variable("y")
+    assert Solution.from_counts({"01": 1}, model=model, var_order=["y", "x"]).obj_values.tolist() == [5]
+    with pytest.raises(errors.EvaluationError, match=r"present in model: 'y'$"):
+        Solution.from_counts({"1": 1}, model=model, var_order=["x"])

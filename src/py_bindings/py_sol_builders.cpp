@@ -1,5 +1,6 @@
 #include "py_bindings/py_sol_builders.hpp"
 
+#include "core/evaluation/evaluation.hpp"
 #include "py_bindings/binding/class.hpp"
 #include "py_bindings/py_env.hpp"
 #include "py_bindings/py_exceptions.hpp"
@@ -253,7 +254,7 @@ class BuildContext {
         if (!model_) return SharedSolution(std::move(solution));
         const auto model = lock_or_panic(*model_);
         solution.sense = model->sense;
-        return SharedSolution(std::move(solution));
+        return SharedSolution(or_raise(evaluate_model(*model, std::move(solution))));
     }
 
   private:
