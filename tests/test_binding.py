@@ -1,0 +1,178 @@
+"""The rules that the binding layer applies to every class."""
+
+import gc
+import subprocess
+import sys
+
+import numpy as np
+import pytest
+
+import velmora as vl
+from velmora import errors
+
+
+def run_python(source):
+    return subprocess.run([sys.executable, "-c", source], capture_output=True, text=True, timeout=120)
+
+
+@pytest.mark.parametrize(
+    ("call", "error", "message"),
+    [
+        ("m.add_variable()", TypeError, "add_variable() missing required argument 'name'"),
+        (
+            "m.add_variable('a', name='b')",
+            TypeError,
+            "add_variable() got multiple values for argument 'name'",
+        ),
+        ("vl.Model(size=1)", TypeError, "Model() got an unexpected keyword argument 'size'"),
+        (
+            "vl.Environment(1)",
+            TypeError,
+            "Environment() takes at most 0 positional arguments but 1 were given",
+        ),
+        (
+            "vl.Model(sense=1, env=2)",
+            TypeError,
+            "argument 'sense': 'int' object cannot be converted to 'Sense'",
+        ),
+        ("m.variables(1)", TypeError, "argument 'active': 'int' object cannot be converted to 'PyBool'"),
+        ("m.objective.separate('x')", TypeError, "argument 'variables': Can't extract `str` to `Vec`"),
+        (
+            "1 in m.environment",
+            TypeError,
+            "argument 'varname': 'int' object cannot be converted to 'PyString'",
+        ),
+        ("m.name = None", TypeError, "argument 'name': 'NoneType' object cannot be converted to 'PyString'"),
+        ("vl.ModelSpecs(max_degree=-1)", OverflowError, "can't convert negative int to unsigned"),
+        ("del m.objective", AttributeError, "can't delete attribute"),
+        ("del m.constraints[0]", NotImplementedError, "can't delete item"),
+    ],
+)
+def test_refused_calls(call, error, message):
+    with pytest.raises(error) as caught:
+        exec(call, {"vl": vl, "m": vl.Model()})
+    assert caught.value.args == (message,)
+
+
+def test_a_numpy_bool_is_a_bool():
+    assert vl.Model().variables(active=np.True_) == []
+
+
+def test_a_subclass_instance_stands_for_its_base(env):
+    class Tagged(vl.Variable):
+        def __init__(self, name):
+            self.tag = name.upper()
+
+    x = Tagged("x")
+    assert (type(x), x.tag, str(2 * x + x), x == env.get_variable("x")) == (Tagged, "X", "3 * x", True)
+    with pytest.raises(TypeError):
+        object.__new__(Tagged)
+
+
+@pytest.mark.parametrize(
+    ("member", "number", "texts"),
+    [
+        (vl.Vtype.Real, 3, ("Real", "Real", "Real", "Real")),
+        (vl.Comparator.Le, 1, ("Le", "<=", "Le", "Le")),
+        (vl.Sense.Max, 1, ("Sense.Max", "Sense.Max", "Max", "Maximize")),
+        (vl.ConstraintType.Equality, 1, ("ConstraintType.Equality",) * 2 + ("Equality",) * 2),
+    ],
+)
+def test_enumerations(member, number, texts):
+    assert (repr(member), str(member), member.name, member.value) == texts
+    assert int(member) == number == member != float(number)
+    assert member != vl.Vtype.Spin and member != number + 256
+    for unsupported in [lambda: hash(member), lambda: member < member, type(member)]:
+        with pytest.raises(TypeError):
+            unsupported()
+
+
+def test_a_fault_is_reported_and_raised(capfd):
+    message = "you should not be able to interact with __Ghost variables in Python."
+    with pytest.raises(errors.InternalPanicError) as caught:
+        getattr(vl.Vtype, "__Ghost").name
+    assert str(caught.value).startswith(f"internal panic: {message}\n\n--- Call backtrace ---\npanicked at ")
+    assert message in capfd.readouterr().err
+
+
+def test_trying_a_number_drops_only_ordinary_exceptions(env):
+    class Failing:
+        def __init__(self, error):
+            self.error = error
+
+        def __float__(self):
+            raise self.error
+
+    x = vl.Variable("x")
+    for use in [lambda k: x + k, lambda k: k - 2 * x, lambda k: x <= k, vl.Bounds]:
+        with pytest.raises(TypeError):
+            use(Failing(ValueError))
+        with pytest.raises(KeyboardInterrupt):
+            use(Failing(KeyboardInterrupt))
+
+
+def test_a_conversion_that_reaches_back_meets_the_borrow(env):
+    e = vl.Variable("x") + 1
+    seen = []
+
+    class Reentrant:
+        def __float__(self):
+            with pytest.raises(RuntimeError) as caught:
+                str(e)
+            seen.append(str(caught.value))
+            return 2.0
+
+    e *= Reentrant()
+    assert (seen, str(e)) == (["Already mutably borrowed"], "2 * x + 2")
+
+
+def test_a_long_chain_of_objects_is_released_without_recursion():
+    chain = None
+    for _ in range(200_000):
+        link = vl.ModelMetadata()
+        link["next"] = chain
+        chain = link
+    del link, chain
+    gc.collect()
+
+
+@pytest.mark.needs_plain_allocator
+def test_exhausted_memory_is_an_ordinary_error():
+    result = run_python("""
+import resource, velmora as vl
+model = vl.Model()
+model.objective = vl.quicksum(model.add_variable(f"x{i}") for i in range(50_000))
+resource.setrlimit(resource.RLIMIT_AS, (4 << 30, 4 << 30))
+try:
+    model.objective *= model.objective
+except MemoryError:
+    print(model.objective.degree())
+""")
+    assert result.stdout == "1\n", result.stderr
+
+
+def test_a_daemon_thread_inside_a_call_does_not_spoil_the_exit():
+    result = run_python("""
+import threading, time, velmora as vl
+def items():
+    while True:
+        time.sleep(0.001)
+        yield 1
+threading.Thread(target=vl.quicksum, args=(items(),), daemon=True).start()
+time.sleep(0.02)
+class Slow:
+    def __del__(self, sleep=time.sleep):
+        sleep(0.05)
+keeps_the_exit_busy = Slow()
+""")
+    assert (result.returncode, result.stderr) == (0, "")
+
+
+def test_the_module_is_made_once_and_for_one_interpreter():
+    result = run_python("""
+import importlib, sys, _xxsubinterpreters as interpreters, velmora
+first = sys.modules.pop("velmora._core")
+assert importlib.import_module("velmora._core") is first
+interpreters.run_string(interpreters.create(), "import velmora")
+""")
+    assert "ImportError'>: velmora._core does not support sub-interpreters" in result.stderr

@@ -1,0 +1,254 @@
+import itertools
+import operator
+import signal
+
+import numpy as np
+import pytest
+
+import velmora as vl
+from velmora import errors
+
+BINARY_OPERATORS = [operator.add, operator.sub, operator.mul, operator.le, operator.ge]
+IN_PLACE_OPERATORS = [operator.iadd, operator.isub, operator.imul]
+
+
+@pytest.fixture
+def xyz(env):
+    return [vl.Variable(name) for name in "xyz"]
+
+
+@pytest.fixture
+def removed(env, xyz):
+    variable = vl.Variable("gone")
+    vl.Model().substitute(variable, xyz[0])
+    return variable
+
+
+@pytest.mark.parametrize(
+    ("source", "text"),
+    [
+        ("2 * x + 3 * x * y - 1", "3 * x * y + 2 * x - 1"),
+        ("1 - x - 2.5 * z * y * x", "-2.5 * x * y * z - x + 1"),
+        ("-x", "-x"),
+        ("x - x", ""),
+        ("x * 0 - 5", "-5"),
+        ("x + True", "x + 1"),
+        ("(x + 1) ** 0", "1"),
+        ("(x + y) ** 3", "6 * x * y + x + y"),
+        ("1e21 * x + float('nan')", "1000000000000000000000 * x + NaN"),
+        ("np.float64(2) * x + x * np.int32(3) - np.float32(0.5)", "5 * x - 0.5"),
+        ("np.array([x, y]) @ np.array([[1, 2], [3, 4]]) @ np.array([x, y])", "5 * x * y + x + 4 * y"),
+    ],
+)
+def test_text(xyz, source, text):
+    assert str(eval(source, dict(zip("xyz", xyz, strict=True), np=np))) == text
+
+
+def test_numpy_sums_leave_the_elements_of_an_object_array_alone(xyz):
+    terms = np.array([2 * v + 1 for v in xyz])
+    assert str(terms.sum()) == "2 * x + 2 * y + 2 * z + 3"
+    assert [str(e) for e in terms + terms[::-1]] == ["2 * x + 2 * z + 2", "4 * y + 2", "2 * x + 2 * z + 2"]
+    assert [str(e) for e in terms] == ["2 * x + 1", "2 * y + 1", "2 * z + 1"]
+
+
+def test_debug_text_indents_what_spans_lines(env):
+    xs = [vl.Variable(letter * 30) for letter in "abcd"]
+    head, bits = repr(xs[0] + xs[1] + xs[3] + xs[1] * xs[1] + 1e-5).split("    active: ")
+    assert head.splitlines()[2:] == [
+        "    offset: 1e-5,",
+        f"    linear: {'a' * 30} + 2 * {'b' * 30} ",
+        f"    + {'d' * 30},",
+        "    quadratic: None,",
+        "    higher_order: None,",
+    ]
+    assert bits.endswith(
+        "[\n        1,\n        1,\n        0,\n        1,\n    ],\n    num_variables: 3,\n}"
+    )
+
+
+def test_coefficients_are_looked_up_by_index_in_any_order(xyz):
+    x, y, z = xyz
+    e = 2 * x + 3 * x * y + 4 * x * y * z
+    assert (e.get_linear(x), e.get_linear(y), e.get_quadratic(y, x), e.get_quadratic(x, x)) == (2, 0, 3, 0)
+    assert (e.get_higher_order((z, x, y)), e.get_higher_order([x, y])) == (4, 0)
+    assert e.get_linear(vl.Variable("other", env=vl.Environment())) == 2
+
+
+def test_components_are_a_snapshot_without_zeros(xyz):
+    x, y, z = xyz
+    e = 4 * x * y * z + 3 * y * x + 2 * x + z - z + 1
+    components = e.items()
+    e *= 0
+    seen = []
+    for component, coefficient in components:
+        match component:
+            case vl.Constant():
+                factors = []
+            case vl.Linear(a):
+                factors = [a]
+            case vl.Quadratic(a, b):
+                factors = [a, b]
+            case vl.HigherOrder(factors):
+                pass
+        seen.append((str(component), factors, coefficient))
+    assert seen == [
+        ("Constant()", [], 1),
+        ("Linear(x)", [x], 2),
+        ("Quadratic(x, y)", [x, y], 3),
+        ("HigherOrder(x, y, z)", xyz, 4),
+    ]
+    assert next(components, None) is None
+    vl.Model().substitute(z, x)
+    with pytest.raises(errors.VariableNotExistingError):
+        str(component)
+
+
+def test_the_two_equalities(xyz):
+    x, y, _ = xyz
+    [twin] = vl.Expression.deep_clone_many([x + 1])
+    for other, is_equal, equal_contents in [
+        (1 + x, True, True),
+        (x + 2, True, False),
+        (twin, False, True),
+        (x + 1 + 0 * y, True, False),
+        (x + 1 + y - y, False, False),
+        (x * x + 1, False, False),
+    ]:
+        assert ((x + 1).is_equal(other), (x + 1).equal_contents(other)) == (is_equal, equal_contents)
+    nan = float("nan") * x
+    assert not nan.is_equal(nan)
+
+
+def test_deep_clone_many_shares_one_new_environment(env, xyz):
+    a, b = vl.Expression.deep_clone_many([1 * xyz[0], 2 * xyz[1]])
+    assert a.environment == b.environment != env
+    assert vl.Expression.deep_clone_many([]) == []
+    with pytest.raises(RuntimeError, match=r"^Environments of the provided models do not match\.$"):
+        vl.Expression.deep_clone_many([a, 1 * xyz[0]])
+
+
+def test_separate(xyz):
+    x, y, z = xyz
+    holding, rest = (2 * x + 3 * y + 4 * x * y + z - z + 5).separate([x])
+    assert (str(holding), str(rest), rest.variables()) == ("4 * x * y + 2 * x", "3 * y + 5", [y])
+    assert (x * y * z - x * y * z).separate([x])[0].degree() == 0
+
+
+def test_a_target_that_cancels_in_its_replacement_leaves_nothing(xyz):
+    x, y, _ = xyz
+    assert (2 * x).substitute(x, x + y - x).equal_contents(2 * y)
+
+
+def test_substitution_keeps_no_empty_higher_order_store(env):
+    x, y, z = (vl.Variable(name, vl.Vtype.Integer) for name in "xyz")
+    e = x * x * y
+    vl.Model().substitute(x, z)
+    binary = vl.Variable("b")  # Takes the slot of x, so the stored square reduces.
+    result = e.substitute(z, y)
+    assert (result.has_higher_order(), result.degree(), result.get_quadratic(binary, y)) == (False, 2, 1)
+
+
+def test_bad_operands_are_refused_and_change_nothing(xyz, removed):
+    x, y, _ = xyz
+    foreign = vl.Variable("x", env=vl.Environment())
+    e = x + 2 * y
+    for operand, error, message in [
+        ("a", TypeError, "^unsupported type for operation$"),
+        (10**400, TypeError, "^unsupported type for operation$"),
+        (foreign, errors.VariablesFromDifferentEnvsError, "from different environments is not supported$"),
+        (
+            2 * foreign,
+            errors.VariablesFromDifferentEnvsError,
+            "from different environments is not supported$",
+        ),
+        (removed, errors.VariableNotExistingError, "^variable does not exists in environment$"),
+    ]:
+        for left, operation in itertools.product([x, e], BINARY_OPERATORS + IN_PLACE_OPERATORS):
+            with pytest.raises(error, match=message):
+                operation(left, operand)
+        with pytest.raises(error, match=message):
+            vl.quicksum([x, operand])
+    assert e.equal_contents(x + 2 * y)
+
+
+def test_a_removed_variable_is_refused_everywhere_else_too(xyz, removed):
+    x = xyz[0]
+    assert (x == removed) is False
+    for use in [
+        lambda: removed + 1,
+        lambda: 1 - removed,
+        lambda: -removed,
+        lambda: pow(removed, 2, 5),
+        lambda: removed == x,
+        lambda: 1 * x == removed,
+        lambda: (1 * x).substitute(x, removed),
+        lambda: vl.Model().substitute(x, removed),
+        lambda: vl.Constraint(removed, 1, vl.Comparator.Le),
+        lambda: vl.Constraint(x, removed, vl.Comparator.Le),
+    ]:
+        with pytest.raises(errors.VariableNotExistingError):
+            use()
+
+
+def test_structural_operations_have_their_own_error_for_other_environments(xyz):
+    x = xyz[0]
+    e, foreign = 1 * x, vl.Variable("x", env=vl.Environment())
+    for use in [
+        lambda: e.substitute(foreign, x),
+        lambda: e.substitute(x, foreign),
+        lambda: e.separate([foreign]),
+    ]:
+        with pytest.raises(errors.DifferentEnvsError):
+            use()
+    with pytest.raises(TypeError, match=r"(?s)^argument 'replacement'.*Expr.*'Expression'.*Var.*'Variable'"):
+        e.substitute(x, 3)
+
+
+@pytest.mark.parametrize("make_base", [lambda x: x, lambda x: x + 0])
+class TestPower:
+    def test_refusals(self, xyz, make_base):
+        base = make_base(xyz[0])
+        for use, error, message in [
+            (lambda: base**-2, ValueError, "^Expected a non-negative number, received: -2$"),
+            (lambda: pow(base, -1, 5), RuntimeError, r"^the parameter 'mod' is not supported\.$"),
+            (lambda: base**2.0, TypeError, "^unsupported operand"),
+            (lambda: 2**base, TypeError, "^unsupported operand"),
+        ]:
+            with pytest.raises(error, match=message):
+                use()
+
+    def test_a_huge_one_can_be_interrupted(self, xyz, make_base):
+        previous = signal.signal(signal.SIGALRM, signal.default_int_handler)
+        try:
+            with pytest.raises(KeyboardInterrupt):
+                signal.setitimer(signal.ITIMER_REAL, 0.02)
+                make_base(xyz[0]) ** 10**18
+        finally:
+            signal.signal(signal.SIGALRM, previous)
+
+
+class TestQuicksum:
+    def test_infers_the_environment(self):
+        x = vl.Variable("x", env=vl.Environment())
+        assert str(vl.quicksum([1, x, 2 * x])) == "3 * x + 1"
+        with pytest.raises(errors.StartCannotBeInferredError, match=r"^start cannot be inferred and no"):
+            vl.quicksum([1, 2])
+        with vl.Environment() as active:
+            assert vl.quicksum([]).environment == active
+            with pytest.raises(errors.VariablesFromDifferentEnvsError):
+                vl.quicksum([x])
+
+    def test_copies_an_owned_start_but_adds_into_a_view(self, xyz):
+        x, y, _ = xyz
+        start, model = x + 1, vl.Model()
+        assert (str(vl.quicksum([y, start], start)), str(start)) == ("2 * x + y + 2", "x + 1")
+        view = vl.quicksum([x, model.objective], start=model.objective)
+        view += 1
+        assert str(model.objective) == "2 * x + 1"
+
+    def test_stops_reading_at_the_first_exception(self, xyz):
+        model = vl.Model()
+        items = map(lambda i: xyz[0] if i < 2 else 1 / 0, itertools.count())
+        with pytest.raises(ZeroDivisionError):
+            vl.quicksum(items, model.objective)
+        assert str(model.objective) == "2 * x"

@@ -1,0 +1,243 @@
+import operator
+import sys
+
+import pytest
+
+import velmora as vl
+from velmora import ConstraintType, ModelSpecs, Sense, Unbounded, Vtype, errors
+
+
+@pytest.fixture
+def model():
+    model = vl.Model("m")
+    x = model.add_variable("x")
+    y = model.add_variable("y", Vtype.Integer, 0, 10)
+    z = model.add_variable("z", Vtype.Real)
+    model.add_variable("w", Vtype.Real, lower=Unbounded)
+    model.objective = 2 * y - z + 5
+    model.constraints += x + y <= 3
+    return model
+
+
+def test_text(model):
+    assert str(model).split("\n") == [
+        *["Model: m", "Minimize", "  2 * y - z + 5", "Subject To", "  c0: x + y <= 3"],
+        *[
+            "Bounds",
+            "  0 <= y <= 10",
+            "  0 <= z",
+            "  w unbounded",
+            "Binary",
+            "  x",
+            "Integer",
+            "  y",
+            "Real",
+            "  z w",
+        ],
+    ]
+    assert str(vl.Model(sense=Sense.Max)) == "Model: unnamed\nMaximize\n  "
+
+
+def test_long_lines_wrap_at_80_columns():
+    model = vl.Model()
+    a, b, c = (model.add_variable(letter * 35) for letter in "abc")
+    model.constraints += a + b + c <= 1
+    assert str(model).split("\n")[4:] == [
+        f"  c0: {a.name} + {b.name} ",
+        f"    + {c.name} <= 1",
+        "Binary",
+        f"  {a.name} {b.name} ",
+        f"  {c.name}",
+    ]
+
+
+@pytest.mark.parametrize(
+    ("source", "text"),
+    [
+        ("x + 2 * y - 3 * z + 4", "x + 2 y - 3 z + 4"),
+        ("-x - y - 4", "-1 x - 1 y - 4"),
+        ("x - x - 5", "- 5"),
+        ("x * y + 2 * x**2", "2 x ^ 2 + x * y"),
+        ("3 * x - 2 * x * y - y * z", "3 x -2 x * y - 1 y * z"),
+        ("x + x * y - x * y", "x + 0"),
+        ("2 * x * y * z + x**3", "x * x * x + 2 x * y * z"),
+    ],
+)
+def test_repr(source, text):
+    model = vl.Model("m")
+    variables = {name: model.add_variable(name, Vtype.Real) for name in "xyz"}
+    model.objective = eval(source, dict(variables))
+    model.constraints += variables["x"] <= 1
+    assert repr(model) == f"Model(name=m, sense=Minimize, objective={text}, constraints=[x <= 1])"
+
+
+def test_repr_of_a_large_objective():
+    model = vl.Model()
+    model.objective = vl.quicksum(model.add_variable(f"x{i}") for i in range(300_000))
+    assert repr(model).endswith(" + x299999, constraints=[])")
+
+
+def test_views_are_live_and_outlast_the_model(model):
+    x = model.get_variable("x")
+    objective, constraints = model.objective, model.constraints
+    model.set_objective(x + 1, Sense.Max)
+    model.add_objective(objective)
+    model.objective *= objective
+    model.constraints = vl.ConstraintCollection()
+    assert (objective <= objective).rhs == 0
+    assert (str(objective), len(constraints), model.sense) == ("12 * x + 4", 0, Sense.Max)
+    other = vl.Model(env=model.environment)
+    other.objective = objective
+    objective += 1
+    assert other.objective.get_offset() == 4
+
+
+def test_variables_and_specs_count_what_occurs(model):
+    assert [v.name for v in model.variables()] == ["x", "y", "z", "w"]
+    assert [v.name for v in model.variables(active=True)] == ["y", "z"]
+    assert (model.num_variables, model.vtypes()) == (3, [Vtype.Integer, Vtype.Real, Vtype.Binary])
+    assert str(model.get_specs()) == (
+        "ModelSpecs(sense=Minimize, vtype=Binary | Integer | Real, constraints=LessEqual, max_degree=1, "
+        "max_constraint_degree=1, max_num_variables=3)"
+    )
+
+
+@pytest.mark.parametrize(
+    ("field", "met", "unmet"),
+    [
+        ("sense", Sense.Min, Sense.Max),
+        ("vtypes", [Vtype.Real, Vtype.Spin, Vtype.Integer, Vtype.Binary], []),
+        ("constraints", [ConstraintType.Inequality], [ConstraintType.Equality]),
+        ("max_degree", 1, 0),
+        ("max_constraint_degree", 1, 0),
+        ("max_num_variables", 3, 2),
+    ],
+)
+def test_satisfies(model, field, met, unmet):
+    assert model.satisfies(ModelSpecs(**{field: met}))
+    assert not model.satisfies(ModelSpecs(**{field: unmet}))
+    assert not ModelSpecs().satisfies(ModelSpecs(**{field: met}))
+    assert (getattr(ModelSpecs(**{field: unmet}), field), getattr(ModelSpecs(), field)) == (unmet, None)
+
+
+def test_substitution_removes_the_target_unless_the_replacement_holds_it(model):
+    x, y, z, _ = model.variables()
+    model.substitute(y, y + 1)
+    model.substitute(x, 1 - z)
+    assert [v.name for v in model.variables()] == ["y", "z", "w"]
+    assert (str(model.objective), str(model.constraints)) == ("2 * y - z + 7", "c0: y - z + 2 <= 3")
+
+
+def test_a_failed_substitution_changes_nothing(model):
+    model.add_constraint(model.deep_clone().constraints[0], "twin")
+    before = str(model)
+    with pytest.raises(errors.DifferentEnvsError):
+        model.substitute(model.get_variable("y"), model.get_variable("z"))
+    assert str(model) == before
+
+
+def collection_of(constraint):
+    collection = vl.ConstraintCollection()
+    collection += constraint
+    return collection
+
+
+@pytest.mark.parametrize(
+    "store",
+    [
+        lambda model, e: setattr(model, "objective", e),
+        lambda model, e: model.set_objective(e, Sense.Max),
+        lambda model, e: setattr(model, "constraints", collection_of(e <= 1)),
+        lambda model, e: model.add_constraint(e <= 1),
+        lambda model, e: model.constraints.add_constraint(e <= 1),
+        lambda model, e: operator.iadd(model.constraints, e <= 1),
+        lambda model, e: operator.setitem(model.constraints, 0, e <= 1),
+    ],
+)
+def test_a_model_takes_expressions_of_a_twin_but_not_of_a_stranger(model, store):
+    twin = model.deep_clone()
+    before = str(model)
+    strangers = [
+        vl.Model().add_variable("p"),
+        vl.Model().add_variable("x", Vtype.Spin),
+        twin.add_variable("new"),
+    ]
+    for stranger in strangers:
+        with pytest.raises(errors.VariablesFromDifferentEnvsError):
+            store(model, 7 * stranger)
+    assert str(model) == before
+    store(model, 7 * twin.get_variable("x"))
+    assert "7 * x" in str(model)
+
+
+def test_a_twin_objective_cannot_bring_in_a_stranger_later(model):
+    twin = model.deep_clone()
+    model.objective = twin.objective
+    with pytest.raises(errors.VariablesFromDifferentEnvsError):
+        model.objective += twin.add_variable("new")
+
+
+def test_a_deep_clone_is_equal_in_contents_and_independent(model):
+    model.substitute(model.get_variable("x"), model.get_variable("z"))
+    clone = model.deep_clone()
+    assert clone != model and clone.equal_contents(model)
+    assert clone.add_variable("again").id == 0
+    clone.objective *= 2
+    assert "again" not in model.environment and str(model.objective) == "2 * y - z + 5"
+
+
+@pytest.mark.parametrize(
+    "change",
+    [
+        lambda model: setattr(model, "name", "other"),
+        lambda model: model.set_sense(Sense.Max),
+        lambda model: operator.iadd(model.objective, 1),
+        lambda model: operator.iadd(model.objective, 0 * model.get_variable("w")),
+        lambda model: model.constraints.remove(0),
+    ],
+)
+def test_every_difference_makes_models_unequal(model, change):
+    other = vl.Model("m", env=model.environment)
+    other.objective, other.constraints = model.objective, model.constraints
+    assert other == model
+    change(other)
+    assert other != model and not other.equal_contents(model)
+
+
+class TestMetadata:
+    def test_is_shared_with_the_model_but_not_with_its_clone(self, model):
+        metadata = vl.ModelMetadata()
+        model._metadata = metadata
+        metadata["k"] = [1]
+        metadata.set_item("gone", 2)
+        del metadata["gone"], metadata["never"]
+        assert (model._metadata.to_dict(), "k" in metadata, metadata["gone"]) == ({"k": [1]}, True, None)
+        assert len(model.deep_clone()._metadata) == 0
+
+    def test_text_wraps_and_survives_a_failing_value(self, monkeypatch):
+        class Broken:
+            def __str__(self):
+                raise ValueError
+
+        reported = []
+        monkeypatch.setattr(sys, "unraisablehook", reported.append)
+        metadata = vl.ModelMetadata()
+        for key, value in [("a", "x" * 60), ("b", 1), ("c", Broken()), ("d", metadata)]:
+            metadata[key] = value
+        assert str(metadata) == (
+            f"{{'a': '{'x' * 60}', 'b': '1',\n  'c': '<unprintable Broken object>', 'd': '{{...}}'}}"
+        )
+        assert len(reported) == 1
+        del metadata["d"]
+
+    def test_a_value_may_use_the_map_while_it_is_released(self):
+        metadata = vl.ModelMetadata()
+
+        class Parting:
+            def __del__(self):
+                metadata["count"] = (metadata["count"] or 0) + 1
+
+        metadata["k"] = Parting()
+        metadata["k"] = Parting()
+        del metadata["k"]
+        assert metadata.to_dict() == {"count": 2}
