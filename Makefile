@@ -31,12 +31,12 @@ bench: build
 	python benchmarks/run.py $(ONLY)
 
 lint: $(TOOLS)
-	clang-format --dry-run --Werror $(CXX_FILES)
+	@clang-format --dry-run --Werror $(CXX_FILES)
 	ruff format --check --quiet
 	ruff check --quiet
 
 format: $(TOOLS)
-	clang-format -i $(CXX_FILES)
+	@clang-format -i $(CXX_FILES)
 	ruff check --quiet --select I --fix
 	ruff format --quiet
 

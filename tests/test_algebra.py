@@ -49,7 +49,7 @@ def with_offset(polynomial, offset):
     return result
 
 
-# Each step takes two expressions, a variable and a number: first Velmora's, then the reference's with an index.
+# A step takes two expressions, a variable and a number: first ours, then the reference (by index).
 STEPS = {
     "k * x": (lambda a, b, x, k: k * x, lambda a, b, i, k: term((i,), k)),
     "k - x": (lambda a, b, x, k: k - x, lambda a, b, i, k: with_offset(term((i,), -1.0), k)),
