@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <span>
 
+#include "py_bindings/binding/guard.hpp"
 #include "utils/text.hpp"
 
 namespace velmora::py {
@@ -37,10 +39,29 @@ int assign_by_position(PyObject* self, Py_ssize_t position, PyObject* value) {
     return status;
 }
 
+/// `__new__`. A plain call of a class goes straight to its constructor, which subclasses do not inherit.
+PyObject* construct_from_tuple(PyTypeObject* type, PyObject* tuple, PyObject* dict) {
+    return guarded_call([&] {
+        // A conversion could empty the caller's dict and so free the arguments that follow.
+        const Object keywords = Object::steal(dict ? PyDict_Copy(dict) : PyDict_New());
+        const Object names = Object::steal(PySequence_Tuple(keywords.get()));
+        const std::span positional(PySequence_Fast_ITEMS(tuple), PyTuple_GET_SIZE(tuple));
+        std::vector<PyObject*> arguments(positional.begin(), positional.end());
+        PyObject* value = nullptr;
+        for (Py_ssize_t position = 0; PyDict_Next(keywords.get(), &position, nullptr, &value);) {
+            arguments.push_back(value);
+        }
+        PyTypeObject* declared = type;
+        while (!declared->tp_vectorcall) declared = declared->tp_base;
+        return declared->tp_vectorcall(reinterpret_cast<PyObject*>(type), arguments.data(), positional.size(),
+                                       names.get());
+    });
+}
+
 /// What `PyType_FromSpec` needs, collected from the members.
 struct ClassTables {
     std::string doc;
-    bool has_constructor = false;
+    vectorcallfunc constructor = nullptr;
     std::vector<PyMethodDef> methods;
     std::vector<PyGetSetDef> properties;
     std::vector<PyType_Slot> slots;
@@ -53,9 +74,9 @@ struct ClassTables {
     void add(const Member& member) {
         switch (member.kind) {
             case Member::Kind::Constructor:
-                has_constructor = true;
+                constructor = reinterpret_cast<vectorcallfunc>(member.function);
                 doc = signed_doc(member.text, doc);
-                return fill_slot(Py_tp_new, member.function);
+                return fill_slot(Py_tp_new, reinterpret_cast<void*>(construct_from_tuple));
             case Member::Kind::Method:
                 return methods.push_back(*method_definition(member));
             case Member::Kind::Property:
@@ -89,10 +110,12 @@ Object create_type(const ClassSpec& spec, std::size_t instance_size, destructor 
 
     unsigned flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_IMMUTABLETYPE;
     if (spec.subclassable) flags |= Py_TPFLAGS_BASETYPE;
-    if (!tables.has_constructor) flags |= Py_TPFLAGS_DISALLOW_INSTANTIATION;
+    if (!tables.constructor) flags |= Py_TPFLAGS_DISALLOW_INSTANTIATION;
     PyType_Spec type_spec{lasting_text(concat(spec.module, '.', spec.name)), static_cast<int>(instance_size),
                           0, flags, tables.slots.data()};
-    return Object::steal(PyType_FromSpec(&type_spec));
+    Object type = Object::steal(PyType_FromSpec(&type_spec));
+    reinterpret_cast<PyTypeObject*>(type.get())->tp_vectorcall = tables.constructor;
+    return type;
 }
 
 }  // namespace

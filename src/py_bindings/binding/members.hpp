@@ -27,15 +27,15 @@ PyObject* call_method(PyObject* self, PyObject* const* arguments, Py_ssize_t cou
 }
 
 template <auto function, Literal text>
-PyObject* call_constructor(PyTypeObject* type, PyObject* tuple, PyObject* dict) {
+PyObject* call_constructor(PyObject* type, PyObject* const* arguments, std::size_t count,
+                           PyObject* keywords) {
     static_assert(CallerOf<function>::arity == parameter_count(text.view()));
     return guarded_call([&] {
         const Signature& signature = signature_of<text>();
-        // A conversion could empty the caller's dict and so free the arguments that follow.
-        const Object keywords = dict ? Object::steal(PyDict_Copy(dict)) : Object();
         typename CallerOf<function>::Objects objects{};
-        signature.bind(objects, tuple, keywords.get());
-        return make_instance(invoke_native<function>(objects, signature.names()), type).release();
+        signature.bind(objects, arguments, PyVectorcall_NARGS(count), keywords);
+        auto payload = invoke_native<function>(objects, signature.names());
+        return make_instance(std::move(payload), reinterpret_cast<PyTypeObject*>(type)).release();
     });
 }
 

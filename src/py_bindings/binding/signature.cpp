@@ -31,35 +31,20 @@ Signature::Signature(std::string_view text) : function_(text.substr(0, text.find
         if (equals != std::string_view::npos)
             defaults_.push_back(literal_value(parameter.substr(equals + 1)).release());
     }
+    required_ = names_.size() - defaults_.size();
 }
 
-void Signature::bind(std::span<PyObject*> bound, PyObject* const* arguments, Py_ssize_t count,
-                     PyObject* keywords) const {
+void Signature::match(std::span<PyObject*> bound, PyObject* const* arguments, std::size_t count,
+                      PyObject* keywords) const {
     if (ignores_arguments_) return;
-    bind_positional(bound, arguments, count);
+    if (count > bound.size()) {
+        refuse(concat("takes at most ", bound.size(), " positional arguments but ", count, " were given"));
+    }
+    std::copy_n(arguments, count, bound.begin());
     for (Py_ssize_t i = 0; keywords && i < PyTuple_GET_SIZE(keywords); ++i) {
         bind_keyword(bound, PyTuple_GET_ITEM(keywords, i), arguments[count + i]);
     }
     fill_defaults(bound);
-}
-
-void Signature::bind(std::span<PyObject*> bound, PyObject* tuple, PyObject* dict) const {
-    if (ignores_arguments_) return;
-    bind_positional(bound, PySequence_Fast_ITEMS(tuple), PyTuple_GET_SIZE(tuple));
-    PyObject* keyword = nullptr;
-    PyObject* value = nullptr;
-    for (Py_ssize_t position = 0; dict && PyDict_Next(dict, &position, &keyword, &value);) {
-        bind_keyword(bound, keyword, value);
-    }
-    fill_defaults(bound);
-}
-
-void Signature::bind_positional(std::span<PyObject*> bound, PyObject* const* arguments,
-                                Py_ssize_t count) const {
-    if (count > std::ssize(bound)) {
-        refuse(concat("takes at most ", bound.size(), " positional arguments but ", count, " were given"));
-    }
-    std::copy_n(arguments, count, bound.begin());
 }
 
 void Signature::bind_keyword(std::span<PyObject*> bound, PyObject* keyword, PyObject* value) const {
@@ -72,11 +57,10 @@ void Signature::bind_keyword(std::span<PyObject*> bound, PyObject* keyword, PyOb
 }
 
 void Signature::fill_defaults(std::span<PyObject*> bound) const {
-    const std::size_t required = names_.size() - defaults_.size();
     for (std::size_t i = 0; i < bound.size(); ++i) {
         if (bound[i]) continue;
-        if (i < required) refuse(concat("missing required argument '", names_[i], '\''));
-        bound[i] = defaults_[i - required];
+        if (i < required_) refuse(concat("missing required argument '", names_[i], '\''));
+        bound[i] = defaults_[i - required_];
     }
 }
 

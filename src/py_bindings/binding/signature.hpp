@@ -35,20 +35,25 @@ class Signature {
     std::span<const std::string_view> names() const { return names_; }
 
     /// Fills `bound`, which has one null entry for each parameter, from a vectorcall.
-    void bind(std::span<PyObject*> bound, PyObject* const* arguments, Py_ssize_t count,
-              PyObject* keywords) const;
-    /// The same from a tuple and a dict.
-    void bind(std::span<PyObject*> bound, PyObject* tuple, PyObject* dict) const;
+    [[gnu::always_inline]] void bind(std::span<PyObject*> bound, PyObject* const* arguments,
+                                     std::size_t count, PyObject* keywords) const {
+        if (keywords || count < required_ || count > bound.size())
+            return match(bound, arguments, count, keywords);
+        for (std::size_t i = 0; i < bound.size(); ++i)
+            bound[i] = i < count ? arguments[i] : defaults_[i - required_];
+    }
 
   private:
-    void bind_positional(std::span<PyObject*> bound, PyObject* const* arguments, Py_ssize_t count) const;
+    void match(std::span<PyObject*> bound, PyObject* const* arguments, std::size_t count,
+               PyObject* keywords) const;
     void bind_keyword(std::span<PyObject*> bound, PyObject* keyword, PyObject* value) const;
     void fill_defaults(std::span<PyObject*> bound) const;
     [[noreturn]] void refuse(const std::string& reason) const;
 
     std::string_view function_;
     std::vector<std::string_view> names_;
-    std::vector<PyObject*> defaults_;  ///< Of the last parameters; never released.
+    std::size_t required_ = 0;
+    std::vector<PyObject*> defaults_;  ///< Of the parameters after the required ones; never released.
     bool ignores_arguments_ = false;
 };
 
