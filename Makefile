@@ -15,7 +15,12 @@ export PYTHONPATH := $(CURDIR)/build/dev
 configure = cmake -S . -B $(1) -G Ninja --log-level=WARNING -DVELMORA_DEVELOPMENT=ON \
 	-DPython_EXECUTABLE=$(abspath $(VENV))/bin/python $(2)
 
-.PHONY: build test example bench lint format clean
+# Instrumented code draws false warnings, and the check for null references objects to catching the unwinding
+# of a thread, which carries no object. AddressSanitizer still reports every access through null.
+SANITIZERS := -fsanitize=address,undefined,float-cast-overflow -fno-sanitize=null -fno-sanitize-recover=all \
+	-D_GLIBCXX_ASSERTIONS -O1 -g1 -fno-omit-frame-pointer -w
+
+.PHONY: build test sanitize example bench lint format clean
 
 build: build/dev/build.ninja $(TOOLS)
 	cmake --build build/dev -j $(JOBS)
@@ -23,6 +28,16 @@ build: build/dev/build.ninja $(TOOLS)
 test: build
 	build/dev/native_tests
 	python -m pytest -q -n $(JOBS)
+
+# The interpreter is not built with the sanitizers, so their runtime is loaded ahead of it, and with it the
+# C++ library whose `throw` it wraps. The interpreter's own leaks would drown a leak report.
+sanitize: build/sanitize/build.ninja $(TOOLS)
+	cmake --build build/sanitize -j $(JOBS)
+	build/sanitize/native_tests
+	LD_PRELOAD="$$(g++ -print-file-name=libasan.so) $$(g++ -print-file-name=libstdc++.so)" \
+	ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	PYTHONMALLOC=malloc PYTHONPATH=$(CURDIR)/build/sanitize \
+	python -m pytest -q -n $(JOBS) --capture=sys -m "not needs_plain_allocator"
 
 example: build
 	python examples/knapsack.py
@@ -45,6 +60,9 @@ clean:
 
 build/dev/build.ninja: | $(TOOLS)
 	$(call configure,build/dev,-DCMAKE_BUILD_TYPE=Release)
+
+build/sanitize/build.ninja: | $(TOOLS)
+	$(call configure,build/sanitize,-DCMAKE_CXX_COMPILER=g++ -DCMAKE_CXX_FLAGS="$(SANITIZERS)")
 
 $(TOOLS): requirements-dev.txt
 	scripts/install-system-packages $(SYSTEM_PACKAGES)

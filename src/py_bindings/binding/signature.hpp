@@ -22,7 +22,7 @@ struct Literal {
 
 /// The number of named parameters in a text signature, `$self` and `$cls` aside.
 consteval std::size_t parameter_count(std::string_view signature) {
-    if (signature.contains("()") || signature.contains("(*")) return 0;
+    if (signature.ends_with("()") || signature.ends_with("(*args, **kwargs)")) return 0;
     return 1 + std::ranges::count(signature, ',') - std::ranges::count(signature, '$');
 }
 
