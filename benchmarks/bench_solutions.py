@@ -59,6 +59,11 @@ def best(samples):
     return lambda: sum(solution.best().obj_value for _ in range(1000))
 
 
+def printing(samples):
+    solution = evaluated(samples)
+    return lambda: str(solution)
+
+
 def by_name(width):
     env, names = environment(width)
     sample = vl.Solution.from_counts({"1" * width: 1}, env=env).samples[0]
@@ -72,6 +77,7 @@ def run():
         ("`filter` with a predicate", filtering, 10_000),
         ("iterating results", iterating, 10_000),
         ("`best`, 1000 times", best, 10_000),
+        ("`str(solution)`", printing, 10_000),
         ("reading every value of a sample by name", by_name, 2000),
     ]:
         report_scaling(label, lambda n, job_at=job_at: best_time(job_at(n))[0], size)

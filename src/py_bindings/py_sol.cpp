@@ -10,6 +10,7 @@
 #include "py_bindings/py_res.hpp"
 #include "py_bindings/py_sense.hpp"
 #include "py_bindings/py_sol_builders.hpp"
+#include "py_bindings/py_sol_print.hpp"
 #include "py_bindings/py_sol_statistics.hpp"
 #include "py_bindings/py_timing.hpp"
 #include "py_bindings/py_variable_key.hpp"
@@ -220,7 +221,7 @@ ClassSpec describe_class(Type<SharedSolution>) {
     };
     return {.name = "Solution",
             .doc = doc::solution,
-            .members = members + solution_builders() + solution_statistics()};
+            .members = members + solution_builders() + solution_statistics() + solution_printing()};
 }
 
 }  // namespace velmora::py

@@ -56,6 +56,16 @@ std::string_view short_escape(UChar32 code) {
 
 std::string_view first_character(std::string_view text) { return decode_first(text).bytes; }
 
+std::size_t character_count(std::string_view text) {
+    return std::ranges::count_if(text, [](char byte) { return !U8_IS_TRAIL(byte); });
+}
+
+std::string_view first_characters(std::string_view text, std::size_t count) {
+    std::size_t length = 0;
+    for (; count != 0 && length < text.size(); --count) length += first_character(text.substr(length)).size();
+    return text.substr(0, length);
+}
+
 bool starts_with_alphabetic(std::string_view text) { return u_isUAlphabetic(decode_first(text).code) != 0; }
 
 std::string debug_string_text(std::string_view text) {

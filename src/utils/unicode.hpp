@@ -1,6 +1,7 @@
 // Questions about UTF-8 text that need Unicode's tables.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,11 @@ namespace velmora {
 
 /// The bytes of the first character of `text`, which must not be empty.
 std::string_view first_character(std::string_view text);
+
+std::size_t character_count(std::string_view text);
+
+/// The first `count` characters of `text`, or all of them.
+std::string_view first_characters(std::string_view text, std::size_t count);
 
 /// Whether the first character of `text`, which must not be empty, has the property Alphabetic.
 bool starts_with_alphabetic(std::string_view text);
