@@ -82,6 +82,7 @@ def test_enumerations(member, number, texts):
     assert (repr(member), str(member), member.name, member.value) == texts
     assert int(member) == number == member != float(number)
     assert member != vl.Vtype.Spin and member != number + 256
+    assert (member != np.array([number, 9])).tolist() == [False, True]
     for unsupported in [lambda: hash(member), lambda: member < member, type(member)]:
         with pytest.raises(TypeError):
             unsupported()

@@ -45,10 +45,17 @@ Members enumeration() {
     return members;
 }
 
-/// Members equal each other and integers by value.
+/// Members equal each other and integers by value. `!=` leaves any other operand its turn, as `==` does.
 template <class Enum>
 Member enumeration_equality() {
-    return slot::comparison<detail::member_equals<Enum>>();
+    return slot::detail::fill(Py_tp_richcompare, [](PyObject* self, PyObject* other, int code) {
+        return guarded_call([&] {
+            if (code != Py_EQ && code != Py_NE) return Py_NewRef(Py_NotImplemented);
+            Object equal = slot::detail::operate<detail::member_equals<Enum>>(self, other);
+            if (code == Py_EQ || equal.get() == Py_NotImplemented) return equal.release();
+            return to_python(equal.get() == Py_False).release();
+        });
+    });
 }
 
 }  // namespace velmora::py
