@@ -241,3 +241,12 @@ class TestMetadata:
         metadata["k"] = Parting()
         del metadata["k"]
         assert metadata.to_dict() == {"count": 2}
+
+    def test_a_value_may_use_the_model_while_its_map_is_replaced(self, model):
+        class Parting:
+            def __del__(self):
+                model._metadata["owner"] = model.name
+
+        model._metadata["k"] = Parting()
+        model._metadata = vl.ModelMetadata()
+        assert model._metadata.to_dict() == {"owner": model.name}

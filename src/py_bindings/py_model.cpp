@@ -36,7 +36,11 @@ constexpr auto environment = read_field<&Model::environment>;
 
 void set_name(const PyModel& self, std::string name) { lock_or_panic(self.model)->name = std::move(name); }
 void set_sense(PyModel& self, Sense sense) { lock_or_panic(self.model)->sense = sense; }
-void set_metadata(PyModel& self, ModelMetadata metadata) { std::swap(self.metadata, metadata); }
+
+/// The former entries are handed back so that they outlive the borrow: a value's `__del__` may use the model.
+Object set_metadata(PyModel& self, ModelMetadata metadata) {
+    return std::exchange(self.metadata, std::move(metadata)).entries;
+}
 
 ExpressionHandle objective(const PyModel& self) { return ExpressionHandle(self.model); }
 
