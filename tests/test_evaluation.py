@@ -7,10 +7,10 @@ import random
 import dimod
 import numpy as np
 import pytest
-from velmora._core import errors
 
 import velmora as vl
 from velmora import Model, Sample, Sense, Solution, Unbounded, Vtype
+from velmora._core import errors
 
 T, F = True, False
 INF, NAN = math.inf, math.nan

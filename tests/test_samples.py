@@ -4,9 +4,9 @@ import textwrap
 
 import numpy as np
 import pytest
-from velmora._core import errors
 
 from velmora import Environment, Model, Sample, Solution, Variable, Vtype
+from velmora._core import errors
 
 
 @pytest.fixture

@@ -7,9 +7,9 @@ import numpy as np
 import pytest
 from hypothesis import given
 from hypothesis import strategies as st
-from velmora._core import errors
 
 from velmora import Environment, Model, Sense, Solution, Timer, Variable, Vtype
+from velmora._core import errors
 
 B, S, I, R = Vtype.Binary, Vtype.Spin, Vtype.Integer, Vtype.Real  # noqa: E741
 GHOST = getattr(Vtype, "__Ghost")

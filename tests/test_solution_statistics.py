@@ -4,9 +4,9 @@ import math
 
 import numpy as np
 import pytest
-from velmora._core import errors
 
 from velmora import Solution, ValueSource, Vtype
+from velmora._core import errors
 
 T, F = True, False
 

@@ -154,9 +154,8 @@ bool call_filter_predicate(const Predicate& predicate, ResultView result) {
 SharedSolution filter(const SharedSolution& self, const Predicate& predicate) {
     const SharedSolution snapshot(*lock_or_panic(self));
     std::vector<bool> keep;
-    for (SampleCursor cursor{snapshot}; auto view = cursor.next();) {
-        keep.push_back(call_filter_predicate(predicate, {*std::move(view)}));
-    }
+    SampleCursor cursor{snapshot};
+    while (const auto view = cursor.next()) keep.push_back(call_filter_predicate(predicate, {*view}));
     return SharedSolution(or_raise(solution_filter_by_mask(*lock_or_panic(snapshot), keep)));
 }
 

@@ -1,0 +1,3 @@
+from ._core import *
+from ._core import __velmora_version__ as __velmora_version__
+from ._core.utils import quicksum as quicksum

@@ -1,0 +1,2 @@
+from ._core.errors import *
+from ._core.errors import __all__ as __all__

@@ -1,0 +1,2 @@
+from ._core.translator import *
+from ._core.translator import __all__ as __all__
