@@ -51,7 +51,7 @@ def run_python(source):
 def test_refused_calls(call, error, message):
     with pytest.raises(error) as caught:
         exec(call, {"vl": vl, "m": vl.Model()})
-    assert caught.value.args == (message,)
+    assert (caught.value.args, caught.value.__cause__) == ((message,), None)
 
 
 def test_a_numpy_bool_is_a_bool():

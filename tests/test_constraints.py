@@ -85,7 +85,9 @@ def test_equality_ignores_the_name_but_not_a_left_offset(xy):
     model.add_constraint(x <= 1)
     model.substitute(x, y + 5)
     assert str(model.constraints) == "c0: y + 5 <= 1"
-    assert model.constraints[0] != (y <= 1)
+    plain = vl.ConstraintCollection()
+    plain += y <= 1
+    assert model.constraints[0] != plain[0] and model.constraints != plain
 
 
 def test_debug_text(xy):

@@ -37,6 +37,9 @@ def removed(env, xyz):
         ("(x + y) ** 3", "6 * x * y + x + y"),
         ("1e21 * x + float('nan')", "1000000000000000000000 * x + NaN"),
         ("np.float64(2) * x + x * np.int32(3) - np.float32(0.5)", "5 * x - 0.5"),
+        ("np.int64(3) - (x + y) * np.True_", "-x - y + 3"),
+        ("np.float64(3) >= x + y", "x + y <= 3"),
+        ("(np.array([x, y]) * (z + 1)).sum()", "x * z + y * z + x + y"),
         ("np.array([x, y]) @ np.array([[1, 2], [3, 4]]) @ np.array([x, y])", "5 * x * y + x + 4 * y"),
     ],
 )
@@ -139,13 +142,13 @@ def test_a_target_that_cancels_in_its_replacement_leaves_nothing(xyz):
     assert (2 * x).substitute(x, x + y - x).equal_contents(2 * y)
 
 
-def test_substitution_keeps_no_empty_higher_order_store(env):
+def test_substitution_and_separation_keep_no_empty_higher_order_store(env):
     x, y, z = (vl.Variable(name, vl.Vtype.Integer) for name in "xyz")
     e = x * x * y
     vl.Model().substitute(x, z)
     binary = vl.Variable("b")  # Takes the slot of x, so the stored square reduces.
-    result = e.substitute(z, y)
-    assert (result.has_higher_order(), result.degree(), result.get_quadratic(binary, y)) == (False, 2, 1)
+    for result in [e.substitute(z, y), e.separate([y])[0], e.separate([z])[1]]:
+        assert (result.has_higher_order(), result.degree(), result.get_quadratic(binary, y)) == (False, 2, 1)
 
 
 def test_bad_operands_are_refused_and_change_nothing(xyz, removed):
@@ -155,6 +158,7 @@ def test_bad_operands_are_refused_and_change_nothing(xyz, removed):
     for operand, error, message in [
         ("a", TypeError, "^unsupported type for operation$"),
         (10**400, TypeError, "^unsupported type for operation$"),
+        (np.array([x, y]), TypeError, "^unsupported type for operation$"),
         (foreign, errors.VariablesFromDifferentEnvsError, "from different environments is not supported$"),
         (
             2 * foreign,

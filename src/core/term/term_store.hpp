@@ -1,8 +1,8 @@
 // The terms of an expression, cheap to copy and to add to. Readers see sorted `Terms` through `*` and `->`;
 // behind that a store is in one of two states:
 //
-//   a monomial  one non-zero term of up to three factors, held in place, so that `2 * x * y` allocates
-//   nothing a sum       sorted terms, shared between copies until written, and a log of the additions since
+//   a monomial  one non-zero term of up to three factors, held in place: `2 * x * y` allocates nothing
+//   a sum       sorted terms, shared between copies until written, and a log of the additions since
 //
 // The log is merged into the sorted terms when they are next read. Copies share the log too, each knowing its
 // own extent, and the one that reaches to the log's end may append to it. So `e = e + t` costs what `t`

@@ -1,8 +1,8 @@
 // Everything needed to declare a Python class. A class is a native payload type, ordinary typed functions,
 // and one line for each member:
 //
-//     std::expected<VarRef, VariableNotExistingErr> get_variable(const Environment& self, std::string_view
-//     name);
+//     std::expected<VarRef, VariableNotExistingErr> get_variable(const Environment& self,
+//                                                                std::string_view name);
 //
 //     ClassSpec describe_class(Type<Environment>) {
 //         return {.name = "Environment", .doc = "...", .members = {
