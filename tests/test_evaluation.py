@@ -94,27 +94,40 @@ def value_in_order(offset, terms, x):
 
 @pytest.mark.parametrize("count", SAMPLE_COUNTS)
 @pytest.mark.parametrize(
-    ("draw", "degrees", "offset"),
-    [
-        (lambda generator: generator.uniform(-3, 3), (1, 2, 3), 0.1),
-        (lambda generator: generator.choice((0.0, 1.0)), (1, 2, 3), 0.1),
-        (lambda generator: generator.choice((0.0, 1.0) * 20 + (-1.0, 0.3, INF, NAN, 1e308)), (2,), 0.1),
-        (lambda generator: generator.choice((0.0,) * 50 + (-0.0, 1.0)), (2,), -0.0),
-    ],
-    ids=["reals", "bits", "strays", "zeros"],
+    ("vtype", "cells", "last_cell"),
+    [(Vtype.Real, (0.1, -2.7, 1 / 3, 1.9), INF), (Vtype.Binary, (0, 1), 1), (Vtype.Binary, (0, 1), 3)],
 )
-def test_every_sample_keeps_the_order_of_operations_to_the_last_bit(draw, degrees, offset, count):
+def test_every_sample_keeps_the_order_of_operations_to_the_last_bit(vtype, cells, last_cell, count):
     generator = random.Random(count)
-    model = Model()
-    xs = free_variables(model, "abcdefghijklmnopqrst")
-    keys = [key for d in degrees for key in itertools.combinations_with_replacement(range(len(xs)), d)]
-    terms = {key: generator.uniform(-9, 9) for key in generator.sample(keys, len(keys) * 9 // 10)}
-    negated = vl.quicksum(math.prod((xs[i] for i in key), start=-c) for key, c in terms.items())
-    expression = -negated if offset == 0 else offset - negated
-    rows = [[draw(generator) for _ in xs] for _ in range(count)]
+    xs = free_variables(Model(), "abcdefgh")
+    keys = [key for d in (1, 2, 3) for key in itertools.combinations_with_replacement(range(len(xs)), d)]
+    terms = {key: generator.uniform(-9, 9) for key in generator.sample(keys, 100)}
+    expression = vl.quicksum(math.prod((xs[i] for i in key), start=c) for key, c in terms.items()) + 0.1
+    rows = [generator.choices(cells, k=len(xs)) for _ in range(count)]
+    rows[-1][-1] = last_cell
 
-    values = expression.evaluate(solution_of(**{x.name: [row[x.id] for row in rows] for x in xs}))
-    assert repr(values.tolist()) == repr([value_in_order(expression.get_offset(), terms, r) for r in rows])
+    values = expression.evaluate(solution_of(vtype, **{x.name: [row[x.id] for row in rows] for x in xs}))
+    assert repr(values.tolist()) == repr([value_in_order(0.1, terms, row) for row in rows])
+
+
+@pytest.mark.parametrize("copies", [1, 10])
+def test_a_zero_factor_skips_no_term(copies):
+    x, y = free_variables(Model(), "xy")
+    solution = solution_of(Vtype.Binary, x=[0, 1, 1] * copies, y=[1, 0, 1] * copies)
+    for expression, values in [
+        (INF * x * y, [NAN, NAN, INF]),
+        (-(x * y), [-0.0, -0.0, -1.0]),
+        (-(-1 * x * y), [0.0, 0.0, 1.0]),
+    ]:
+        assert repr(expression.evaluate(solution).tolist()) == repr(values * copies)
+
+
+def test_bits_are_checked_against_constraints_and_bounds():
+    model = Model()
+    model.add_constraint(model.add_variable("x", Vtype.Integer, 1, 5) + model.add_variable("y") <= 1)
+    results = model.evaluate(solution_of(Vtype.Binary, x=[0, 1, 1] * 15, y=[1, 1, 0] * 15))
+    flags = [[*result.constraints, *result.variable_bounds] for result in results]
+    assert flags == [[T, F, T], [F, T, T], [T, T, T]] * 15
 
 
 @pytest.mark.parametrize(

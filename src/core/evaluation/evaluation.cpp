@@ -31,18 +31,18 @@ std::expected<void, EvaluationErr> require_model_values(const Model& model, cons
     return map.require_live_variables();
 }
 
-template <std::size_t width>
-void append_values(std::vector<double>& values, const SampleBlock<width>& block,
+template <class Storage>
+void append_values(std::vector<double>& values, const SampleBlock<Storage>& block,
                    const Expression& expression) {
-    const Lanes<width> lanes = block.value_of(expression);
+    const auto lanes = block.value_of(expression);
     values.insert(values.end(), lanes.begin(), lanes.begin() + block.size());
 }
 
 /// Fills the block's rows of a table; `set_flags(column, flag, words)` decides one column for all of them.
-template <std::size_t width, class SetFlags>
-void fill_rows(FlagRows& rows, const SampleBlock<width>& block, std::size_t columns, SetFlags set_flags) {
+template <class Storage, class SetFlags>
+void fill_rows(FlagRows& rows, const SampleBlock<Storage>& block, std::size_t columns, SetFlags set_flags) {
     for (std::size_t first = 0; first < columns; first += flags_per_word) {
-        FlagLanes<width> words{};
+        FlagLanes<Storage::width> words{};
         for (std::size_t bit = 0; bit < std::min(flags_per_word, columns - first); ++bit) {
             set_flags(first + bit, std::uint64_t{1} << bit, words);
         }
@@ -68,8 +68,8 @@ struct ModelResults {
         obj_values.reserve(samples);
     }
 
-    template <std::size_t width>
-    void add(const SampleBlock<width>& block) {
+    template <class Storage>
+    void add(const SampleBlock<Storage>& block) {
         append_values(obj_values, block, model.objective);
         fill_rows(constraints, block, model.constraints.size(), [&](std::size_t i, auto flag, auto& words) {
             block.flag_satisfied(model.constraints[i].constraint, flag, words);
@@ -109,7 +109,7 @@ std::expected<OwnedResult, EvaluationErr> evaluate_model_on_sample(const Model& 
     SampleOwned sample = owned_sample(source);
     const VariableMap map = TRY(map_values(model.environment, sample, ExtraNames::Refuse));
     TRY(require_model_values(model, map));
-    SampleBlock<1> block(map);
+    SampleBlock<AsFloats<1>> block(map);
     block.load(sample);
     ModelResults results(model, map, 1);
     results.add(block);
@@ -126,7 +126,7 @@ std::expected<ConstraintCollection, EvaluationErr> violated_constraints_of_sampl
     const Model& model, const SampleSource& source) {
     const SampleOwned sample = owned_sample(source);
     const VariableMap map = TRY(map_values(model.environment, sample, ExtraNames::Ignore));
-    SampleBlock<1> block(map);
+    SampleBlock<AsFloats<1>> block(map);
     block.load(sample);
     ConstraintCollection violated;
     for (const auto& entry : model.constraints) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "core/term/terms.hpp"
 
@@ -17,6 +18,10 @@ struct alignas(std::min<std::size_t>(width * sizeof(double), 64)) Lanes : std::a
 
 inline constexpr std::size_t narrow_block = 8;
 inline constexpr std::size_t wide_block = 32;
+
+/// A variable that is 0 or 1 in every sample of a wide block: bit i is its value in lane i.
+using BitLanes = std::uint32_t;
+static_assert(sizeof(BitLanes) * 8 == wide_block);
 
 /// One word of flags for each sample of a block.
 template <std::size_t width>
@@ -37,5 +42,13 @@ struct LaneArithmetic {
     static void flag_within(const Lanes<width>& values, Interval interval, std::uint64_t flag,
                             FlagLanes<width>& words) noexcept;
 };
+
+/// The result of `polynomial`, in less time: multiplying by 0 or 1 is exact, so a term's factors can be
+/// combined first, for all lanes at once.
+Lanes<wide_block> polynomial_of_bits(double offset, const Terms& terms, const BitLanes* x) noexcept;
+
+/// Of up to `wide_block` cells, each 0 or 1.
+BitLanes pack_bits(std::span<const std::uint8_t> cells) noexcept;
+Lanes<wide_block> lanes_of_bits(BitLanes bits) noexcept;
 
 }  // namespace velmora

@@ -68,6 +68,12 @@ class SampleCol {
         return std::visit([&](const auto& values) { return read(std::span(values.items())); }, values_);
     }
 
+    /// The values of a column whose kind is known.
+    template <class Cell>
+    std::span<const Cell> cells() const {
+        return std::get<SharedList<Cell>>(values_).items();
+    }
+
     std::size_t size() const {
         return visit([](auto values) { return values.size(); });
     }
