@@ -27,6 +27,12 @@ Character decode_first(std::string_view text) {
     return {code, text.substr(0, length)};
 }
 
+bool starts_with_white_space(std::string_view text) {
+    const auto byte = static_cast<unsigned char>(text.front());
+    if (byte < 0x80) return byte == ' ' || (byte >= '\t' && byte <= '\r');
+    return u_isUWhiteSpace(decode_first(text).code) != 0;
+}
+
 bool needs_code_escape(UChar32 code) {
     if (code >= ' ' && code <= '~') return false;
     return (U_GET_GC_MASK(code) & (U_GC_C_MASK | U_GC_Z_MASK)) != 0 ||
@@ -54,6 +60,15 @@ std::string_view short_escape(UChar32 code) {
 
 }  // namespace
 
+bool is_valid_utf8(std::string_view text) {
+    while (!text.empty()) {
+        const auto [code, bytes] = decode_first(text);
+        if (code == 0xFFFD && bytes != "\uFFFD") return false;
+        text.remove_prefix(bytes.size());
+    }
+    return true;
+}
+
 std::string_view first_character(std::string_view text) { return decode_first(text).bytes; }
 
 std::size_t character_count(std::string_view text) {
@@ -67,6 +82,32 @@ std::string_view first_characters(std::string_view text, std::size_t count) {
 }
 
 bool starts_with_alphabetic(std::string_view text) { return u_isUAlphabetic(decode_first(text).code) != 0; }
+
+bool starts_with_alphanumeric(std::string_view text) {
+    return starts_with_alphabetic(text) || (U_GET_GC_MASK(decode_first(text).code) & U_GC_N_MASK) != 0;
+}
+
+std::string_view trim_start(std::string_view text) {
+    while (!text.empty() && starts_with_white_space(text)) text.remove_prefix(first_character(text).size());
+    return text;
+}
+
+std::string_view trim(std::string_view text) {
+    text = trim_start(text);
+    while (!text.empty()) {
+        std::size_t last = text.size() - 1;
+        while (last > 0 && U8_IS_TRAIL(text[last])) --last;
+        if (!starts_with_white_space(text.substr(last))) break;
+        text = text.substr(0, last);
+    }
+    return text;
+}
+
+std::string_view first_word(std::string_view text) {
+    std::size_t length = 0;
+    while (length < text.size() && !starts_with_white_space(text.substr(length))) ++length;
+    return text.substr(0, length);
+}
 
 std::string debug_string_text(std::string_view text) {
     std::string quoted = "\"";

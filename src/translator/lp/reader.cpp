@@ -1,0 +1,94 @@
+#include <algorithm>
+
+#include "translator/lp/bounds.hpp"
+#include "translator/lp/conversion.hpp"
+#include "translator/lp/keywords.hpp"
+#include "translator/lp/lp_translator.hpp"
+#include "translator/lp/numbers.hpp"
+#include "translator/lp/relation.hpp"
+#include "translator/lp/sections.hpp"
+
+namespace velmora {
+namespace {
+
+/// A Binary variable cannot have bounds, so one that they narrow becomes an Integer.
+LpResult<VarId> create_binary(const LpContext& context, std::string_view name, const LazyBounds& sides) {
+    const Bounds range{std::max(0.0, sides.lower.value_or(unbounded).value_or(0.0)),
+                       std::min(1.0, sides.upper.value_or(unbounded).value_or(1.0))};
+    if (range == default_bounds(Vtype::Binary))
+        return lp_create_variable(context, name, Vtype::Binary, std::nullopt);
+    return lp_create_variable(context, name, Vtype::Integer, LazyBounds::of(range));
+}
+
+LpResult<void> create_declared_variables(const LpSections& sections, const LpContext& context) {
+    const LpBounds bounds = TRY(lp_read_bounds(sections.bounds, sections.is_own));
+    for (const std::string_view name : sections.binaries) TRY(create_binary(context, name, bounds.of(name)));
+    for (const std::string_view name : sections.generals) {
+        TRY(lp_create_variable(context, name, Vtype::Integer, bounds.of(name)));
+    }
+    for (const auto& [name, sides] : bounds.entries) {
+        if (!find_variable(context.environment, name))
+            TRY(lp_create_variable(context, name, Vtype::Real, sides));
+    }
+    return {};
+}
+
+LpResult<Expression> read_expression(std::string_view text, LpContext& context) {
+    if (trim_start(text).empty()) return Expression{context.environment};
+    return exprtree_to_expression(TRY(lp_parse_expression(text)), context);
+}
+
+/// Names for the constraints without a label: "c" and the position, or the next number that no label takes.
+class AutomaticNames {
+  public:
+    explicit AutomaticNames(std::span<const LpConstraintText> constraints) {
+        if (std::ranges::all_of(constraints, [](const auto& each) { return each.label.has_value(); })) return;
+        for (const auto& [label, text] : constraints) {
+            if (label) labels_.insert(*label, 0);
+        }
+    }
+
+    std::string next(std::size_t position) {
+        number_ = std::max(number_, position);
+        while (labels_.contains(concat('c', number_))) ++number_;
+        return concat('c', number_++);
+    }
+
+  private:
+    NameIndex labels_;
+    std::size_t number_ = 0;
+};
+
+LpResult<Constraint> read_constraint(std::string_view name, std::string_view text, LpContext& context) {
+    const auto relation = lp_split_relation(text);
+    if (!relation) return lp_error("malformed constraint: ", name);
+    Expression lhs = TRY(read_expression(relation->left, context));
+    const auto rhs = lp_parse_number(relation->right);
+    if (!rhs) return lp_error("cannot convert rhs to f64: ", relation->right);
+    Constraint constraint = new_constraint(std::move(lhs), relation->comparator, *rhs);
+    TRY(as_lp_result(rename_constraint(constraint, name)));
+    return constraint;
+}
+
+}  // namespace
+
+LpResult<Model> lp_read_model(std::string_view text) {
+    const LpSections sections = TRY(lp_read_sections(text));
+    Model model = new_model(sections.name, sections.sense.value_or(Sense::Min));
+    LpContext context{model.environment, sections.is_own, lp_work_allowance(text.size())};
+    TRY(create_declared_variables(sections, context));
+
+    if (sections.has_second_objective) return lp_error("cannot have multiple objectives in model");
+    if (!sections.sense) return lp_error("must have an objective in model");
+    model.objective = TRY(read_expression(sections.objective, context));
+
+    AutomaticNames automatic(sections.constraints);
+    for (const auto& [label, relation] : sections.constraints) {
+        const std::string name = label ? std::string(*label) : automatic.next(model.constraints.size());
+        if (!sections.is_own) TRY(lp_check_label(name));
+        TRY(as_lp_result(model.constraints.insert_constraint(TRY(read_constraint(name, relation, context)))));
+    }
+    return model;
+}
+
+}  // namespace velmora
