@@ -27,6 +27,12 @@ Expression changed(Expression expression, const Operand& operand) {
     return expression;
 }
 
+/// Above NumPy's scalars and below its arrays. A scalar on the left then leaves the operation to us: NumPy 1
+/// would turn `scalar <= x` into True, and any version takes a slow way through an array.
+Member numpy_priority() {
+    return class_attribute("__array_priority__", [](int) { return to_python(-1.0); });
+}
+
 namespace variable {
 
 /// An expression is the one that is copied and added to, whichever side it stands on.
@@ -153,6 +159,7 @@ Members variable_operators() {
         slot::negative<negate>(),
         slot::power<VarRef, power>(),
         slot::comparison<equal, compare<Comparator::Le>, compare<Comparator::Ge>>(),
+        numpy_priority(),
     };
 }
 
@@ -168,6 +175,7 @@ Members expression_operators() {
         slot::in_place<in_place<subtract_assign>>(Py_nb_inplace_subtract),
         slot::in_place<in_place<multiply_assign>>(Py_nb_inplace_multiply),
         slot::comparison<compare<Comparator::Eq>, compare<Comparator::Le>, compare<Comparator::Ge>>(),
+        numpy_priority(),
     };
 }
 
