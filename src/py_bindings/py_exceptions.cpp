@@ -211,4 +211,14 @@ PyError to_py_error(const ComputationErr& error) { return make_error(Computation
 
 PyError to_py_error(const TranslationErr& error) { return make_error(TranslationError, error.message()); }
 
+PyError to_py_error(const UnsuitableModelErr& error) {
+    constexpr std::array class_of_kind{ModelNotQuadraticError, ModelNotUnconstrainedError,
+                                       ModelSenseNotMinimizeError, ModelVtypeError};
+    return make_error(class_of_kind[std::to_underlying(error.kind)], error.message());
+}
+
+PyError to_py_error(const SolutionTranslationErr& error) {
+    return make_error(SolutionTranslationError, error.message());
+}
+
 }  // namespace velmora

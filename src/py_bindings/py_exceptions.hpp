@@ -74,5 +74,7 @@ py::PyError to_py_error(const SampleTranslationErr& error);
 py::PyError to_py_error(const SolutionInputErr& error);
 py::PyError to_py_error(const ComputationErr& error);
 py::PyError to_py_error(const TranslationErr& error);
+py::PyError to_py_error(const UnsuitableModelErr& error);
+py::PyError to_py_error(const SolutionTranslationErr& error);
 
 }  // namespace velmora

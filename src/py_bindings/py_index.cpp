@@ -18,6 +18,11 @@ NonNegative Converter<NonNegative>::from(const Object& object) {
     return {static_cast<std::uint64_t>(value)};
 }
 
+std::vector<std::uint64_t> values_of(const std::vector<NonNegative>& numbers) {
+    const auto values = std::views::transform(numbers, &NonNegative::value);
+    return {values.begin(), values.end()};
+}
+
 std::int64_t integer_key(const Object& key) {
     const auto index = try_index(key);
     if (!index) throw PyError(PyExc_TypeError, "unsupported type for indexing");

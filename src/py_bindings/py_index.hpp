@@ -18,6 +18,8 @@ struct Converter<NonNegative> {
     static NonNegative from(const Object& object);
 };
 
+std::vector<std::uint64_t> values_of(const std::vector<NonNegative>& numbers);
+
 /// The key as a 64-bit integer, or TypeError "unsupported type for indexing".
 std::int64_t integer_key(const Object& key);
 

@@ -13,22 +13,6 @@
 #include "py_bindings/py_vtype.hpp"
 
 namespace velmora::py {
-namespace {
-
-struct SampleDict {
-    SampleMaps maps;
-};
-
-}  // namespace
-
-template <>
-struct Converter<SampleDict> {
-    static SampleDict from(const Object& object) {
-        SampleDict dict;
-        append_sample_map(dict.maps, object);
-        return dict;
-    }
-};
 
 template <>
 struct Converter<SampleMaps> {
@@ -220,8 +204,7 @@ SharedSolution build(std::vector<Vtype> component_types, OptionalList<std::strin
                      const OptionalTable<bool>& variable_bounds, OptionalList<bool> feasible) {
     ColumnLayout layout{std::move(component_types), std::move(variable_names), or_empty(binary_cols),
                         or_empty(spin_cols),        or_empty(int_cols),        or_empty(real_cols)};
-    if (counts)
-        std::ranges::transform(*counts, layout.counts.emplace(counts->size()).begin(), &NonNegative::value);
+    if (counts) layout.counts = values_of(*counts);
     Solution solution = or_raise(solution_from_columns(std::move(layout)));
     solution.raw_energies = std::move(raw_energies);
     solution.obj_values = std::move(obj_values);

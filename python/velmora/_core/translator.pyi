@@ -96,9 +96,9 @@ class _ArrayTranslator:
 
     @staticmethod
     def translate(
-        sol_agg: NDArray[Any],
-        indices: NDArray[np.int64],
-        counts: NDArray[np.int64],
+        sol_agg: NDArray[np.float64],
+        indices: NDArray[np.uint64],
+        counts: NDArray[np.uint64],
         energies: NDArray[np.float64],
         timing: Timing | None,
         env: Environment | None,
@@ -129,7 +129,7 @@ class DwaveTranslator:
     ) -> Solution: ...
     @staticmethod
     def translate(
-        samples: NDArray[Any],
+        samples: NDArray[np.int64] | NDArray[np.float64],
         variables_order: Sequence[str],
         counts: NDArray[np.int64],
         energy: NDArray[np.float64],

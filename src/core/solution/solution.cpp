@@ -38,8 +38,9 @@ Solution solution_for_environment(const Environment& environment, std::size_t ca
     return {.samples = std::move(columns), .variable_names = std::move(names)};
 }
 
+template <class Number>
 std::expected<void, SampleTranslationErr> solution_push_sample(Solution& solution,
-                                                               std::span<const double> values,
+                                                               std::span<const Number> values,
                                                                std::uint64_t count,
                                                                std::optional<double> energy) {
     using Kind = SampleTranslationErr::Kind;
@@ -58,6 +59,12 @@ std::expected<void, SampleTranslationErr> solution_push_sample(Solution& solutio
     }
     return {};
 }
+
+template std::expected<void, SampleTranslationErr> solution_push_sample(Solution&, std::span<const double>,
+                                                                        std::uint64_t, std::optional<double>);
+template std::expected<void, SampleTranslationErr> solution_push_sample(Solution&,
+                                                                        std::span<const std::int64_t>,
+                                                                        std::uint64_t, std::optional<double>);
 
 void set_evaluation_results(Solution& solution, std::vector<double> obj_values, FlagRows constraints,
                             FlagRows variable_bounds) {

@@ -62,9 +62,10 @@ inline std::optional<SampleValue> sample_cell(const Solution& solution, std::siz
 /// No samples yet: a named, empty column with room for `capacity` values for every live variable.
 Solution solution_for_environment(const Environment& environment, std::size_t capacity);
 
-/// Appends one value to each column. After an error the solution must be abandoned.
+/// Appends one `double` or `std::int64_t` to each column. After an error the solution must be abandoned.
+template <class Number>
 std::expected<void, SampleTranslationErr> solution_push_sample(Solution& solution,
-                                                               std::span<const double> values,
+                                                               std::span<const Number> values,
                                                                std::uint64_t count,
                                                                std::optional<double> energy = std::nullopt);
 

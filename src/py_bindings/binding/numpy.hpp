@@ -64,6 +64,14 @@ Object make_array(const Range& values) {
     return std::move(array);
 }
 
+/// A new row-major float64 matrix, whose elements `fill` sets through a span.
+template <class Fill>
+Object make_matrix(std::size_t rows, std::size_t columns, Fill fill) {
+    auto [array, data] = detail::new_array(detail::Dtype::Float64, std::array{rows, columns});
+    fill(std::span(static_cast<double*>(data), rows * columns));
+    return std::move(array);
+}
+
 /// An array argument with exactly this element type and number of dimensions. Its elements are copied while
 /// it is converted, so nothing that Python code does to the array afterwards matters.
 template <class T, std::size_t dimensions>

@@ -1,11 +1,10 @@
-#include "py_bindings/py_translator/model/py_lp_translator.hpp"
-
 #include <climits>
 #include <filesystem>
 
 #include "py_bindings/binding/class.hpp"
 #include "py_bindings/py_exceptions.hpp"
 #include "py_bindings/py_model.hpp"
+#include "py_bindings/py_translator/translators.hpp"
 #include "translator/lp/lp_translator.hpp"
 
 namespace velmora::py {
@@ -122,7 +121,7 @@ TranslationError
 
 ClassSpec describe_class(Type<LpTranslator>) {
     return {.name = "LpTranslator",
-            .module = "velmora._core.translator",
+            .module = translator_module,
             .doc = type_doc,
             .members = {static_method<to_zu, "to_zu(file)">(to_zu_doc),
                         static_method<from_zu, "from_zu(model, filepath=None)">(from_zu_doc)}};

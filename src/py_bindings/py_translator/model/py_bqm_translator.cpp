@@ -1,0 +1,98 @@
+#include "py_bindings/binding/members.hpp"
+#include "py_bindings/binding/numpy.hpp"
+#include "py_bindings/py_exceptions.hpp"
+#include "py_bindings/py_model.hpp"
+#include "py_bindings/py_translator/helper_script.hpp"
+#include "py_bindings/py_translator/translators.hpp"
+#include "utils/text.hpp"
+
+namespace velmora::py {
+namespace {
+
+namespace doc {
+
+constexpr auto to_zu = R"(Convert a `dimod.BinaryQuadraticModel` into a model.
+
+Parameters
+----------
+bqm : dimod.BinaryQuadraticModel
+    The labels of its variables become their names.
+name : str, optional
+    The name of the model.
+
+Returns
+-------
+Model
+    A new model with an environment of its own.
+
+Raises
+------
+TypeError
+    If `bqm` is no BQM, or a label is no str.
+VariableNamesError
+    If a label is no valid name for a variable.)";
+
+constexpr auto from_zu = R"(Convert a model into a `dimod.BinaryQuadraticModel`.
+
+The BQM has every variable of the model's environment. The model must be one that
+`QuboTranslator.from_zu` takes, and is otherwise refused with the same errors.)";
+
+}  // namespace doc
+
+Vtype vtype_of_vartype(std::string_view vartype) {
+    const auto upper = extract<std::string>(call(make_str(vartype).attr("upper")));
+    if (upper == "SPIN") return Vtype::Spin;
+    if (upper == "BINARY") return Vtype::Binary;
+    throw PyError(PyExc_TypeError, concat("unknown vartype '", vartype, '\''));
+}
+
+using Values = InputArray<double, 1>;
+using Indices = InputArray<std::uint64_t, 1>;
+
+std::expected<Model, MatrixTranslationError> translate(const Object& vars, double offset, Values linears,
+                                                       Indices linear_indices, Values quads,
+                                                       Indices quads_rows, Indices quads_cols,
+                                                       std::string_view vartype,
+                                                       std::optional<std::string_view> name) {
+    const Vtype vtype = vtype_of_vartype(vartype);
+    const auto variable_names = extract<std::vector<std::string>>(vars);
+    return model_from_bqm_arrays(name, vtype, variable_names,
+                                 {offset, linears.values(), linear_indices.values(), quads.values(),
+                                  quads_rows.values(), quads_cols.values()});
+}
+
+Object to_zu(const Object& bqm, const std::optional<Object>& name) {
+    return run_helper_script(script::bqm_to_zu, "extract", bqm, name);
+}
+
+template <class Element>
+Object field_array(const std::vector<QuadraticTerm>& terms, auto field) {
+    return make_array<Element>(terms.size(), [&](std::size_t i) { return terms[i].*field; });
+}
+
+Object from_zu(const Model& model) {
+    const BqmArrays arrays = or_raise(bqm_arrays_from_model(model));
+    return run_helper_script(script::bqm_from_zu, "to_bqm", arrays.offset, make_array(arrays.linear),
+                             field_array<double>(arrays.quadratic, &QuadraticTerm::coefficient),
+                             field_array<std::int32_t>(arrays.quadratic, &QuadraticTerm::u),
+                             field_array<std::int32_t>(arrays.quadratic, &QuadraticTerm::v),
+                             vtype_name(arrays.vtype), arrays.variable_names);
+}
+
+}  // namespace
+
+ClassSpec describe_class(Type<BqmTranslator>) {
+    return {
+        .name = "BqmTranslator",
+        .module = translator_module,
+        .doc = "Utility class for converting between dimod.BinaryQuadraticModel (BQM) and symbolic\nmodels.",
+        .members = {
+            static_method<
+                translate,
+                "translate(vars, offset, linears, linear_indices, quads, quads_rows, quads_cols, vartype, name=None)">(),
+            static_method<to_zu, "to_zu(bqm, name=None)">(doc::to_zu),
+            static_method<from_zu, "from_zu(model)">(doc::from_zu),
+        }};
+}
+
+}  // namespace velmora::py

@@ -1,0 +1,213 @@
+"""Models to and from QUBO matrices and dimod's binary quadratic models."""
+
+import itertools
+import sys
+
+import dimod
+import numpy as np
+import pytest
+from hypothesis import given
+from hypothesis import strategies as st
+from hypothesis.extra.numpy import arrays
+
+from velmora import Model, Sense, Vtype
+from velmora._core import errors
+from velmora._core.translator import BqmTranslator, QuboTranslator
+
+B, S, I, R = Vtype.Binary, Vtype.Spin, Vtype.Integer, Vtype.Real  # noqa: E741
+
+
+def model_over(**vtypes):
+    model = Model("m")
+    return model, *(model.add_variable(name, vtype) for name, vtype in vtypes.items())
+
+
+def terms(model):
+    objective = model.objective
+    return {
+        (): objective.get_offset(),
+        **{(x.name,): c for x, c in objective.linear_items()},
+        **{(x.name, y.name): c for x, y, c in objective.quadratic_items()},
+    }
+
+
+def translate_bqm(vars="xy", linear=((), ()), quadratic=((), (), ()), vartype="BINARY"):
+    def columns(values, *indices):
+        return np.asarray(values, np.float64), *(np.asarray(each, np.uint64) for each in indices)
+
+    return BqmTranslator.translate(np.array(list(vars)), 1, *columns(*linear), *columns(*quadratic), vartype)
+
+
+def test_a_model_survives_the_way_through_its_qubo():
+    model, x, y = model_over(x=B, y=B)
+    model.objective = 2 * x - y + 3 * x * y + 1
+    qubo = QuboTranslator.from_zu(model)
+    qubo.matrix[0, 0] = 99
+    assert qubo.matrix.tolist() == [[2, 1.5], [1.5, -1]]
+    assert (qubo.name, qubo.variable_names, qubo.offset, qubo.vtype) == ("m", ["x", "y"], 1, B)
+
+    back = QuboTranslator.to_zu(qubo.matrix, qubo.offset, qubo.variable_names, qubo.name, qubo.vtype)
+    assert back.equal_contents(model)
+    assert back.environment != model.environment
+
+
+@given(
+    matrix=st.integers(0, 4).flatmap(lambda n: arrays(np.int64, (n, n), elements=st.integers(-3, 3))),
+    dtype=st.sampled_from([np.int64, np.float64]),
+    order=st.sampled_from("CF"),
+    vtype=st.sampled_from([None, S, I]),
+)
+def test_the_objective_of_a_matrix_is_its_quadratic_form(matrix, dtype, order, vtype):
+    model = QuboTranslator.to_zu(matrix.astype(dtype, order=order), offset=0.5, vtype=vtype)
+    names = [f"x_{i}" for i in range(len(matrix))]
+    assert [(x.name, x.vtype) for x in model.variables()] == [(name, vtype or B) for name in names]
+    assert (model.name, model.sense, model.num_variables) == ("unnamed", Sense.Min, len(names))
+
+    coefficients = terms(model)
+    assert 0 not in coefficients.values()
+    for values in itertools.product(
+        (0, 1) if vtype is None else (-1, 1 if vtype == S else 2), repeat=len(names)
+    ):
+        sample = dict(zip(names, values, strict=True))
+        value = sum(c * np.prod([sample[name] for name in key]) for key, c in coefficients.items())
+        assert value == np.array(values) @ matrix @ np.array(values) + 0.5
+
+
+@pytest.mark.parametrize(
+    ("matrix", "names", "error", "message"),
+    [
+        (
+            np.eye(3),
+            ["a", "b"],
+            errors.VariableNamesError,
+            "^variable creation failed: Number of variable names",
+        ),
+        (np.eye(2), ["a", "a"], errors.VariableExistsError, "'a' already exists"),
+        (np.eye(2), ["a", "1"], errors.VariableNamesError, "must start with"),
+        (np.eye(2), "ab", TypeError, "'variable_names'"),
+        (np.eye(2, dtype=np.float32), None, TypeError, "'qubo'"),
+        (np.ones(4), None, TypeError, "'qubo'"),
+        (np.ones((2, 4))[:, ::2], None, TypeError, "^The given array is not contiguous$"),
+        (np.ones((2, 3)), None, errors.TranslationError, r"square, but its shape is \(2, 3\)"),
+        (np.ones((2**40, 0)), None, errors.TranslationError, "square"),
+    ],
+)
+def test_a_bad_matrix_or_bad_names_are_refused(matrix, names, error, message):
+    with pytest.raises(error, match=message):
+        QuboTranslator.to_zu(matrix, variable_names=names)
+
+
+@pytest.mark.parametrize("translator", [QuboTranslator, BqmTranslator])
+def test_what_keeps_a_model_from_being_a_qubo_is_reported_in_order(translator):
+    def check(model, error, message):
+        with pytest.raises(error, match=f"^{message}$"):
+            translator.from_zu(model)
+
+    for vtypes in ({"x": B, "y": S}, {"x": B, "y": R}):
+        check(model_over(**vtypes)[0], errors.ModelVtypeError, "variables have different vtypes")
+    model, x, y = model_over(x=R, y=B)
+    check(model, errors.ModelVtypeError, "vtype is not binary or spin")
+    model.set_sense(Sense.Max)
+    check(model, errors.ModelSenseNotMinimizeError, "the model does not have the sense 'minimize'")
+    model.add_constraint(x <= 1)
+    check(model, errors.ModelNotUnconstrainedError, "the model is not unconstrained")
+    model.objective = x * x * y
+    check(model, errors.ModelNotQuadraticError, "the model is not linear or quadratic")
+
+
+def test_unused_and_removed_variables_do_not_shift_the_others():
+    model, gone, x, _, y, _ = model_over(gone=S, x=S, idle=S, y=S, last=S)
+    model.objective = 2 * gone + 4 * x * y - y
+    model.substitute(gone, -x)
+
+    qubo = QuboTranslator.from_zu(model)
+    assert (qubo.variable_names, qubo.vtype) == (["x", "idle", "y", "last"], S)
+    assert qubo.matrix.tolist() == [[-2, 0, 2, 0], [0, 0, 0, 0], [2, 0, -1, 0], [0, 0, 0, 0]]
+    bqm = BqmTranslator.from_zu(model)
+    assert list(bqm.variables) == qubo.variable_names
+    assert bqm == dimod.BQM({"x": -2, "idle": 0, "y": -1, "last": 0}, {("x", "y"): 4}, 0, "SPIN")
+
+
+def test_a_variable_that_another_model_removed():
+    model, x, y = model_over(x=I, y=B)
+    model.objective = 3 * x * x
+    Model(env=model.environment).substitute(x, 1 * y)
+    with pytest.raises(errors.TranslationError, match="removed variable at index 0"):
+        QuboTranslator.from_zu(model)
+
+    model.add_variable("successor")
+    assert QuboTranslator.from_zu(model).matrix.tolist() == [[3, 0], [0, 0]]
+
+
+def test_a_model_without_variables():
+    model = Model()
+    model.objective += 2.5
+    qubo = QuboTranslator.from_zu(model)
+    assert (qubo.matrix.shape, qubo.variable_names, qubo.vtype, qubo.offset) == ((0, 0), [], B, 2.5)
+    bqm = BqmTranslator.from_zu(model)
+    assert bqm == dimod.BQM({}, {}, 2.5, "BINARY")
+    assert terms(BqmTranslator.to_zu(bqm)) == {(): 2.5}
+
+
+@pytest.mark.parametrize("dtype", [np.float64, np.float32, object])
+@pytest.mark.parametrize(("vartype", "vtype"), [("BINARY", B), ("SPIN", S)])
+def test_a_bqm_survives_the_way_through_a_model(vartype, vtype, dtype):
+    bqm = dimod.BQM(vartype, dtype=dtype)
+    bqm.add_linear_from({"z": 1.5, "a": 0, "m": -2})
+    bqm.add_quadratic_from({("m", "z"): 3, ("a", "m"): -0.25})
+    bqm.offset = 7
+    model = BqmTranslator.to_zu(bqm, name="mine")
+    assert model.name == "mine"
+    assert [(x.name, x.vtype) for x in model.variables()] == [("z", vtype), ("a", vtype), ("m", vtype)]
+    assert terms(model) == {(): 7, ("z",): 1.5, ("m",): -2, ("z", "m"): 3, ("a", "m"): -0.25}
+    assert BqmTranslator.from_zu(model) == bqm
+    for view in (bqm.spin, bqm.binary):
+        assert BqmTranslator.from_zu(BqmTranslator.to_zu(view)) == view
+
+
+@pytest.mark.parametrize(
+    ("bqm", "error", "message"),
+    [
+        ({}, TypeError, "^Expected bqm to be of type BQM, received: <class 'dict'>$"),
+        (dimod.Binary(0), TypeError, "^All BQM variables have to be of type str, received: <class 'int'>$"),
+        (dimod.Binary("x[0]"), errors.VariableNamesError, "must only contain"),
+    ],
+)
+def test_a_bad_bqm_is_refused(bqm, error, message):
+    with pytest.raises(error, match=message):
+        BqmTranslator.to_zu(bqm)
+
+
+def test_bqm_arrays_are_added_up_as_far_as_they_all_go():
+    arrays = {"linear": ([2, 0, 1, 9], [0, 2, 0]), "quadratic": ([3, 1, 5, 9], [1, 0, 1, 0], [0, 1, 1])}
+    binary = translate_bqm("xyz", **arrays, vartype="Binary")
+    assert terms(binary) == {(): 1, ("x",): 3, ("y",): 5, ("x", "y"): 4}
+    assert binary.num_variables == 3
+    assert terms(translate_bqm("xyz", **arrays, vartype="spin")) == {(): 6, ("x",): 3, ("x", "y"): 4}
+
+
+@pytest.mark.parametrize(
+    ("arguments", "error", "message"),
+    [
+        ({"vartype": "ising"}, TypeError, "^unknown vartype 'ising'$"),
+        ({"vars": "aa"}, errors.VariableExistsError, "'a' already exists"),
+        ({"linear": (np.ones(4)[::2], [0, 1])}, TypeError, "^The given array is not contiguous$"),
+        ({"linear": ([0], [2])}, errors.TranslationError, "index 2 is out of range for 2 variables"),
+        ({"quadratic": ([1], [2**32], [1])}, errors.TranslationError, "index 4294967296 is out of range"),
+        ({"quadratic": ([1], [0], [2])}, errors.TranslationError, "index 2 is out of range"),
+    ],
+)
+def test_bad_bqm_arrays_are_refused(arguments, error, message):
+    with pytest.raises(error, match=message):
+        translate_bqm(**arguments)
+
+
+def test_a_missing_package_is_reported_by_the_call_that_needs_it(monkeypatch):
+    model = Model()
+    BqmTranslator.from_zu(model)
+    assert sys.modules[""].to_bqm.__code__.co_filename == "<string>"
+    with monkeypatch.context() as patch:
+        patch.setitem(sys.modules, "dimod", None)
+        with pytest.raises(ModuleNotFoundError, match="dimod"):
+            BqmTranslator.from_zu(model)
+    assert BqmTranslator.from_zu(model).num_variables == 0
