@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <utility>
 
 #include "utils/text.hpp"
 
@@ -58,6 +59,28 @@ std::string_view short_escape(UChar32 code) {
     }
 }
 
+std::size_t character_width(UChar32 code) {
+    const auto syllable_part = u_getIntPropertyValue(code, UCHAR_HANGUL_SYLLABLE_TYPE);
+    if (syllable_part == U_HST_VOWEL_JAMO || syllable_part == U_HST_TRAILING_JAMO ||
+        u_hasBinaryProperty(code, UCHAR_GRAPHEME_EXTEND) ||
+        u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) {
+        return 0;
+    }
+    const auto width = u_getIntPropertyValue(code, UCHAR_EAST_ASIAN_WIDTH);
+    return width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
+}
+
+/// Whether `code` continues the emoji that begins with `base` and so far ends with `previous`.
+bool continues_emoji(UChar32 base, UChar32 previous, UChar32 code) {
+    constexpr UChar32 joiner = 0x200D;
+    constexpr UChar32 emoji_selector = 0xFE0F;
+    if (code != emoji_selector && previous != joiner && !u_hasBinaryProperty(code, UCHAR_EMOJI_MODIFIER)) {
+        return false;
+    }
+    return u_hasBinaryProperty(base, UCHAR_EMOJI) &&
+           (previous != joiner || u_hasBinaryProperty(code, UCHAR_EXTENDED_PICTOGRAPHIC));
+}
+
 }  // namespace
 
 bool is_valid_utf8(std::string_view text) {
@@ -67,6 +90,24 @@ bool is_valid_utf8(std::string_view text) {
         text.remove_prefix(bytes.size());
     }
     return true;
+}
+
+std::size_t display_width(std::string_view text) {
+    std::size_t width = 0;
+    std::size_t before_base = 0;
+    UChar32 base = 0;
+    for (UChar32 previous = 0; !text.empty();) {
+        const auto [code, bytes] = decode_first(text);
+        text.remove_prefix(bytes.size());
+        if (continues_emoji(base, previous, code)) {
+            width = before_base + 2;
+        } else if (const std::size_t own = character_width(code); own != 0) {
+            base = code;
+            before_base = std::exchange(width, width + own);
+        }
+        previous = code;
+    }
+    return width;
 }
 
 std::string_view first_character(std::string_view text) { return decode_first(text).bytes; }

@@ -30,6 +30,9 @@ std::string_view trim(std::string_view text);
 /// What precedes the first white space of `text`.
 std::string_view first_word(std::string_view text);
 
+/// The terminal columns that `text` takes. An emoji takes two, of however many characters it is made.
+std::size_t display_width(std::string_view text);
+
 /// `text` in double quotes, with quotes, backslashes, unprintable characters and combining marks escaped.
 std::string debug_string_text(std::string_view text);
 

@@ -41,6 +41,15 @@ std::expected<Bounds, VariableCreationErr> resolve_bounds(Vtype vtype,
     return Bounds{request->lower.value_or(defaults.lower), request->upper.value_or(defaults.upper)};
 }
 
+std::expected<Variable, VariableCreationErr> checked_variable(const EnvironmentRecord& record,
+                                                              std::string_view name, Vtype vtype,
+                                                              const std::optional<LazyBounds>& bounds) {
+    if (record.variables_lookup.contains(name)) return std::unexpected(VariableCreationErr::name_exists(name));
+    TRY(validate_variable_name(name));
+    const Bounds resolved = TRY(resolve_bounds(vtype, bounds));
+    return Variable{std::string(name), vtype, resolved, record.id};
+}
+
 }  // namespace
 
 std::vector<VarId> EnvironmentRecord::live_ids() const {
@@ -65,10 +74,7 @@ std::expected<VarRef, VariableCreationErr> create_variable(const Environment& en
                                                            std::string_view name, Vtype vtype,
                                                            const std::optional<LazyBounds>& bounds) {
     const auto record = lock_or_panic(environment);
-    if (record->variables_lookup.contains(name))
-        return std::unexpected(VariableCreationErr::name_exists(name));
-    TRY(validate_variable_name(name));
-    Variable variable{std::string(name), vtype, TRY(resolve_bounds(vtype, bounds)), record->id};
+    Variable variable = TRY(checked_variable(*record, name, vtype, bounds));
 
     // What can run out of memory comes first, so that the table stays consistent.
     const bool appends = record->ghost_vars.empty();
@@ -90,6 +96,16 @@ std::expected<VarRef, VariableCreationErr> create_variable_with_fallback(
     const auto holder = find_variable(environment, name);
     if (!holder) return create_variable(environment, name, vtype, bounds);
     return create_variable(environment, concat(name, '_', sqids_encode(holder->id)), vtype, bounds);
+}
+
+std::expected<void, VariableCreationErr> replace_variable(const VarRef& variable, std::string_view name,
+                                                          Vtype vtype) {
+    const auto record = lock_or_panic(variable.environment);
+    Variable successor = TRY(checked_variable(*record, name, vtype, std::nullopt));
+    record->variables_lookup.insert(name, variable.id);
+    record->variables_lookup.erase(record->at(variable.id).name);
+    record->variables[variable.id] = std::move(successor);
+    return {};
 }
 
 void remove_variable(const VarRef& variable) {
