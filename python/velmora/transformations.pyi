@@ -114,6 +114,8 @@ class TransformationOutcome:
     action: ActionType
     analysis: Any
     def __new__(cls, model: Model, action: ActionType, analysis: Any = None) -> Self: ...
+    @staticmethod
+    def nothing(model: Model) -> TransformationOutcome: ...
 
 # Passes made of passes
 

@@ -16,6 +16,7 @@
 #include "py_bindings/py_sol_statistics.hpp"
 #include "py_bindings/py_specs.hpp"
 #include "py_bindings/py_timing.hpp"
+#include "py_bindings/py_transformations/module.hpp"
 #include "py_bindings/py_translator/module.hpp"
 #include "py_bindings/py_utils.hpp"
 #include "py_bindings/py_var.hpp"
@@ -37,7 +38,7 @@ void init_core_module(const Module& core) {
     core.add_classes<Samples, Sample, SharedSolution, Timing, Timer>();
     core.add_classes<UnboundedMarker>();
     core.add_submodule("translator", "velmora._core.translator", register_translator_module);
-    core.add_submodule("transformations", "velmora.transformations", [](const Module&) {});
+    core.add_submodule("transformations", "velmora.transformations", register_transformations_module);
     core.add_submodule("errors", "velmora._core.errors", register_errors_module);
     core.add_submodule("utils", "velmora._core.utils", register_utils_module);
 }

@@ -3,6 +3,7 @@
 #include "core/solution/filter.hpp"
 #include "core/solution/modification.hpp"
 #include "core/solution/solution_text.hpp"
+#include "py_bindings/binding/callable.hpp"
 #include "py_bindings/binding/class.hpp"
 #include "py_bindings/binding/numpy.hpp"
 #include "py_bindings/py_exceptions.hpp"
@@ -20,21 +21,7 @@
 namespace velmora::py {
 namespace {
 
-struct Predicate {
-    Object callable;
-};
-
-}  // namespace
-
-template <>
-struct Converter<Predicate> {
-    static Predicate from(const Object& object) {
-        if (!PyCallable_Check(object.get())) throw PyError(PyExc_TypeError, "Filter must be callable");
-        return {object};
-    }
-};
-
-namespace {
+using Predicate = Callable<"Filter must be callable">;
 
 namespace doc {
 

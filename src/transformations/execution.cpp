@@ -44,7 +44,8 @@ class Execution {
     PassResult<void> perform(const TransformationPass& pass, LogElement& step) {
         auto [model, action, analysis] = TRY(pass.run(std::move(ir_.model), ir_.cache));
         if (action != DidTransform && action != DidNothing) {
-            return pass.wrap_error({PassErr::Kind::Refused, "unexpected action type from TransformationPass!"});
+            return pass.wrap_error(
+                {PassErr::Kind::Refused, "unexpected action type from TransformationPass!"});
         }
         ir_.model = std::move(model);
         if (action == DidTransform) step.product = std::move(analysis);
@@ -80,7 +81,8 @@ class Execution {
         return close(step, pass, result, Source::Analysis);
     }
 
-    PassResult<void> close(LogElement& step, const BasePass& pass, const AnalysisResult& result, Source source) {
+    PassResult<void> close(LogElement& step, const BasePass& pass, const AnalysisResult& result,
+                           Source source) {
         step.pass_name = TRY(pass.name());
         if (result) ir_.cache.insert(step.pass_name, result, source);
         step.timing.end = system_clock_now();
@@ -121,7 +123,8 @@ class Execution {
 
 /// The pipeline whose passes made the components of `step`, if `pass` is of the step's kind.
 const PipelinePass* pipeline_behind(const Pass& pass, const LogElement& step) {
-    if (const auto* pipeline = std::get_if<PassOf<PipelinePass>>(&pass); pipeline && step.kind == DidPipeline) {
+    if (const auto* pipeline = std::get_if<PassOf<PipelinePass>>(&pass);
+        pipeline && step.kind == DidPipeline) {
         return pipeline->get();
     }
     if (const auto* if_else = std::get_if<PassOf<IfElsePass>>(&pass); if_else && step.kind == DidIfElse) {

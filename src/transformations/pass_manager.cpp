@@ -15,9 +15,9 @@ PassResult<void> check_pass_dependencies(const Passes& passes) {
         const BasePass& pass = base_of(entry);
         for (const std::string& required : TRY(pass.requirements())) {
             if (available.contains(required)) continue;
-            return std::unexpected(
-                PassErr{PassErr::Kind::Failed, concat("Dependency issue: Pass '", TRY(pass.name()),
-                                                      "' requires '", required, "', which is not satisfied.")});
+            return std::unexpected(PassErr{
+                PassErr::Kind::Failed, concat("Dependency issue: Pass '", TRY(pass.name()), "' requires '",
+                                              required, "', which is not satisfied.")});
         }
         available.insert(TRY(pass.name()));
         for (const std::string& name : TRY(pass.invalidates())) available.erase(name);

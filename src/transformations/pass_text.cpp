@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <stdexcept>
 
 #include "transformations/passes/special/if_else.hpp"
 #include "utils/debug_text.hpp"
@@ -26,6 +27,8 @@ constexpr std::array<KindTexts, std::variant_size_v<Pass>> kinds{{{"Transformati
 constexpr std::string_view if_else_marker = kinds[2].marker;
 constexpr std::string_view pipeline_marker = kinds[3].marker;
 
+constexpr std::size_t largest_tree = std::size_t{1} << 28;
+
 using Column = std::vector<std::string>;
 
 std::string pad(std::string text, std::size_t width) {
@@ -44,10 +47,13 @@ struct IfElseTree {
     Column then_lines;
 
     std::string text(Column otherwise_lines) && {
-        if (then.passes().empty() && otherwise.passes().empty()) return concat(if_else_marker, name, " (empty)");
+        if (then.passes().empty() && otherwise.passes().empty())
+            return concat(if_else_marker, name, " (empty)");
         // Counted in bytes, which are never fewer than the columns.
         const std::size_t width = std::ranges::max(then_lines | std::views::transform(&std::string::size));
         const std::size_t rows = std::max(then_lines.size(), otherwise_lines.size());
+        // A dash takes three bytes, so each tree inside a `then` triples the width.
+        if (rows * width > largest_tree) throw std::length_error("the text of an if-else pass is too large");
         then_lines.resize(rows);
         otherwise_lines.resize(rows);
 

@@ -44,7 +44,8 @@ std::expected<Bounds, VariableCreationErr> resolve_bounds(Vtype vtype,
 std::expected<Variable, VariableCreationErr> checked_variable(const EnvironmentRecord& record,
                                                               std::string_view name, Vtype vtype,
                                                               const std::optional<LazyBounds>& bounds) {
-    if (record.variables_lookup.contains(name)) return std::unexpected(VariableCreationErr::name_exists(name));
+    if (record.variables_lookup.contains(name))
+        return std::unexpected(VariableCreationErr::name_exists(name));
     TRY(validate_variable_name(name));
     const Bounds resolved = TRY(resolve_bounds(vtype, bounds));
     return Variable{std::string(name), vtype, resolved, record.id};

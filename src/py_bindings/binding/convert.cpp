@@ -73,9 +73,15 @@ void detail::throw_no_alternative(std::string_view name, std::span<const std::st
                                   std::span<const PyError> failures) {
     std::string message = concat("failed to extract enum ", name, " ('", join(alternatives, " | "), "')");
     for (std::size_t i = 0; i < failures.size(); ++i) {
-        append(message, "\n- variant ", alternatives[i], ": ", failures[i].description());
+        append(message, "\n- variant ", alternatives[i], " (", alternatives[i],
+               "): ", failures[i].description_with_causes());
     }
     throw PyError(PyExc_TypeError, std::move(message));
+}
+
+PyError field_error(std::string_view field, const PyError& cause) {
+    if (!cause.matches(PyExc_Exception)) return cause;
+    return PyError(PyExc_TypeError, concat("failed to extract field ", field)).caused_by(cause);
 }
 
 bool Converter<bool>::from(const Object& object) {

@@ -250,6 +250,10 @@ struct Converter<std::expected<T, Error>> {
     }
 };
 
+/// TypeError "failed to extract field <field>", with its cause. KeyboardInterrupt and its like stay as they
+/// are.
+[[gnu::cold]] PyError field_error(std::string_view field, const PyError& cause);
+
 /// The first of the alternatives that the object converts to, or a TypeError with the reason of each. A
 /// failed attempt costs an exception, so a hot caller looks at the object's type first.
 template <class... Alternatives>

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <boost/container/small_vector.hpp>
+#include <set>
 #include <vector>
 
 #include "utils/text.hpp"
@@ -127,6 +128,17 @@ std::string PyError::description() const {
         if (!error.matches(PyExc_Exception)) throw;
         return concat(exception.type_name(), ": <exception str() failed>");
     }
+}
+
+std::string PyError::description_with_causes() const {
+    std::vector<PyError> chain;
+    std::set<PyObject*> seen;  // Causes can form a cycle.
+    for (Object link = value(); link && seen.insert(link.get()).second;) {
+        chain.push_back(PyError(link));
+        PyObject* cause = PyException_GetCause(link.get());
+        link = cause ? Object::steal(cause) : Object();
+    }
+    return join(chain, ", caused by ", &PyError::description);
 }
 
 PyError PyError::caused_by(const PyError& cause) const {

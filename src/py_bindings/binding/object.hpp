@@ -99,6 +99,8 @@ class PyError {
     Object value() const;
     /// "TypeError: message"
     std::string description() const;
+    /// "TypeError: message, caused by ValueError: message", and so on to the first cause.
+    std::string description_with_causes() const;
     PyError caused_by(const PyError& cause) const;
 
     /// Makes this the interpreter's pending error.

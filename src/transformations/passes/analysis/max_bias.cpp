@@ -13,8 +13,9 @@ std::string MaxBiasAnalysis::text() const { return concat("MaxBiasAnalysis(name=
 
 PassResult<AnalysisResult> MaxBiasAnalysis::run(const Model& model, const AnalysisCache&) const {
     double largest = 0.0;
-    model.objective.terms->for_each(
-        [&](std::span<const VarId>, double coefficient) { largest = std::max(largest, std::abs(coefficient)); });
+    model.objective.terms->for_each([&](std::span<const VarId>, double coefficient) {
+        largest = std::max(largest, std::abs(coefficient));
+    });
     return std::make_shared<MaxBias>(largest);
 }
 

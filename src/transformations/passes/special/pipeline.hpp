@@ -22,8 +22,8 @@ class Pipeline {
 
     /// A pass that cannot be read changes nothing.
     PassResult<void> add(Pass pass);
-    /// What is required and satisfied stays as it is.
-    void clear() { passes_ = {}; }
+    /// Hands out the passes that it removes. What is required and satisfied stays as it is.
+    Passes clear() { return std::exchange(passes_, {}); }
 
   private:
     Passes passes_;

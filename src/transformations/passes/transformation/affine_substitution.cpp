@@ -21,8 +21,9 @@ class AffineSubstitution {
         if (std::ranges::none_of(expression.terms->active, is_target)) return;
         if (repeats_a_target(*expression.terms)) expression = reduced(expression);
         expression.offset += 0.0;
-        expression.terms = expression.has_higher_order() ? any_degree(expression.terms, expression.offset)
-                                                         : up_to_quadratic(expression.terms, expression.offset);
+        expression.terms = expression.has_higher_order()
+                               ? any_degree(expression.terms, expression.offset)
+                               : up_to_quadratic(expression.terms, expression.offset);
     }
 
   private:

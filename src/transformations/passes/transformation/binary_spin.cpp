@@ -67,8 +67,8 @@ std::string BinarySpinInfo::text() const {
 }
 
 std::string BinarySpinPass::text() const {
-    return concat("BinarySpinPass(vtype=", vtype_name(vtype), ", prefix=", prefix_text(prefix), ", name=\"", key,
-                  "\")");
+    return concat("BinarySpinPass(vtype=", vtype_name(vtype), ", prefix=", prefix_text(prefix), ", name=\"",
+                  key, "\")");
 }
 
 std::string BinarySpinPass::debug_text() const {

@@ -1,0 +1,48 @@
+// Python exceptions into the errors of passes, and those errors back into exceptions.
+#pragma once
+
+#include "py_bindings/binding/convert.hpp"
+#include "transformations/errors.hpp"
+
+namespace velmora {
+
+/// What `PassManager.run` and `PassManager.backwards` raise.
+py::PyError to_py_error(const PassErr& error);
+
+}  // namespace velmora
+
+namespace velmora::py {
+
+/// What building and printing lists of passes raise.
+PyError error_outside_a_run(const PassErr& error);
+
+template <class T>
+T or_raise_outside_a_run(PassResult<T> result) {
+    if (!result) throw error_outside_a_run(result.error());
+    return or_raise(std::move(result));
+}
+
+/// Counts against the interpreter's recursion limit: a pass can come back to itself through native callables
+/// alone, which do not.
+class RecursionGuard {
+  public:
+    RecursionGuard() {
+        if (Py_EnterRecursiveCall(" while calling a pass") != 0) throw PyError::fetch();
+    }
+    RecursionGuard(const RecursionGuard&) = delete;
+    ~RecursionGuard() { Py_LeaveRecursiveCall(); }
+};
+
+/// The result of `body`, or the description of what it raised. KeyboardInterrupt and its like pass through.
+template <class Body>
+auto call_into_pass(Body body) -> PassResult<decltype(body())> {
+    try {
+        const RecursionGuard guard;
+        return body();
+    } catch (const PyError& error) {
+        if (!error.matches(PyExc_Exception)) throw;
+        return std::unexpected(PassErr{PassErr::Kind::Failed, error.description(), std::current_exception()});
+    }
+}
+
+}  // namespace velmora::py
