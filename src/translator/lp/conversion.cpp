@@ -1,6 +1,8 @@
 #include "translator/lp/conversion.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "core/expression/arithmetic.hpp"
 #include "core/expression/product.hpp"
@@ -34,19 +36,19 @@ Size size_of(const Expression& expression) {
     return size;
 }
 
-const Monomial* as_monomial(const Expression& expression) {
-    return expression.offset == 0.0 ? expression.terms.monomial() : nullptr;
-}
-
-/// "2 x" and "2 x * y" are nearly every product of a file, and need no allocation.
-Expression multiply(const Expression& left, Expression right) {
-    if (const Monomial* factor = as_monomial(right);
-        factor && factor->degree == 1 && factor->coefficient == 1.0) {
-        if (as_monomial(left)) return *mul_expression_variable(left, {left.environment, factor->slots[0]});
-        if (left.offset != 0.0 && left.is_constant())
-            return mul_expression_scalar(std::move(right), left.offset);
+/// "2 x * y" needs no allocation this way.
+Expression multiply(const Expression& left, const Expression& right) {
+    const Monomial* factor = right.terms.monomial();
+    if (left.terms.monomial() && left.offset == 0.0 && right.offset == 0.0 && factor && factor->degree == 1 &&
+        factor->coefficient == 1.0) {
+        return *mul_expression_variable(left, {left.environment, factor->slots[0]});
     }
     return *mul_expression_expression(left, right);
+}
+
+bool opens_with(std::span<const ExprNode> nodes, std::initializer_list<ExprNode::Kind> kinds) {
+    return nodes.size() >= kinds.size() &&
+           std::ranges::equal(nodes.first(kinds.size()), kinds, {}, &ExprNode::kind);
 }
 
 /// Walks a tree with a stack of the values of its subtrees.
@@ -54,27 +56,45 @@ class Converter {
   public:
     explicit Converter(LpContext& context) : context_(context) {}
 
-    LpResult<Expression> convert(const ExprTree& tree) {
-        for (const ExprNode& node : tree) TRY(visit(node));
+    LpResult<Expression> convert(std::span<const ExprNode> nodes) {
+        while (!nodes.empty()) nodes = nodes.subspan(TRY(step(nodes)));
         return pop();
     }
 
   private:
-    LpResult<void> visit(const ExprNode& node) {
+    /// Evaluates the first few nodes and says how many.
+    LpResult<std::size_t> step(std::span<const ExprNode> nodes) {
+        if (opens_with(nodes, {Num, Var, Mul})) return linear_term(nodes);
+        if (opens_with(nodes, {Var, Num, Pow})) {
+            TRY(push_power(nodes[0].name, nodes[1].number));
+            return 3;
+        }
+        const ExprNode& node = nodes.front();
+        if (node.kind == Pow) return lp_error("Pow is only supported for Variable ^ Number");
         if (node.kind == Num) {
-            values_.push_back({context_.environment, node.number});
+            values_.emplace_back(context_.environment, node.number);
         } else if (node.kind == Var) {
-            const VarId variable = TRY(lp_get_or_create_variable(context_, node.name));
-            values_.emplace_back(context_.environment).terms.add_linear(variable, 1.0);
+            TRY(push_power(node.name, 1));
         } else if (node.kind == Neg) {
             TRY(spend(size_of(values_.back()).factors));
             mul_assign_scalar(values_.back(), -1.0);
-        } else if (node.kind == Pow) {
-            return raise((&node)[-2], (&node)[-1]);
         } else {
-            return combine(node.kind);
+            TRY(combine(node.kind));
         }
-        return {};
+        return 1;
+    }
+
+    /// "+ 2 x" is most of a file, and goes straight into its sum.
+    LpResult<std::size_t> linear_term(std::span<const ExprNode> nodes) {
+        const double coefficient = nodes[0].number;
+        const VarId variable = TRY(lp_get_or_create_variable(context_, nodes[1].name));
+        const auto next = nodes.size() > 3 ? nodes[3].kind : Num;
+        if (coefficient == 0.0 || (next != Add && next != Sub)) {
+            add_linear_term(values_.emplace_back(context_.environment), variable, coefficient);
+            return 3;
+        }
+        values_.back().terms.add_linear(variable, next == Add ? coefficient : -coefficient);
+        return 4;
     }
 
     /// A sum must not look at its left operand, which would sort it after every term.
@@ -89,19 +109,15 @@ class Converter {
         }
         const Size a = size_of(left);
         TRY(spend(a.terms * b.factors + b.terms * a.factors));
-        left = multiply(left, std::move(right));
+        left = multiply(left, right);
         return {};
     }
 
-    /// `base` and `exponent` are the two nodes before the power, so if both are leaves they are its children.
-    LpResult<void> raise(const ExprNode& base, const ExprNode& exponent) {
-        if (base.kind != Var || exponent.kind != Num)
-            return lp_error("Pow is only supported for Variable ^ Number");
-        const double count = pop().offset;
-        if (count < 1 || count > max_exponent || count != std::trunc(count)) {
-            return lp_error("an exponent must be a whole number from 1 to ", max_exponent, ", is ", count);
+    LpResult<void> push_power(std::string_view name, double exponent) {
+        if (exponent < 1 || exponent > max_exponent || exponent != std::trunc(exponent)) {
+            return lp_error("an exponent must be a whole number from 1 to ", max_exponent, ", is ", exponent);
         }
-        Factors factors(static_cast<std::size_t>(count), pop().terms.monomial()->slots[0]);
+        Factors factors(static_cast<std::size_t>(exponent), TRY(lp_get_or_create_variable(context_, name)));
         TRY(spend(factors.size()));
         add_product_term(values_.emplace_back(context_.environment), std::move(factors), 1.0);
         return {};
@@ -123,6 +139,18 @@ class Converter {
     boost::container::small_vector<Expression, 4> values_;
 };
 
+/// Added to zero, which drops the marks and the quadratic rows that have no term.
+Expression without_leftovers(Expression expression) {
+    const Terms& terms = *expression.terms;
+    if (!expression.terms.has_quadratic() && terms.active.size() == terms.linear.size()) {
+        expression.offset += 0.0;
+        return expression;
+    }
+    Expression sum{expression.environment};
+    std::ignore = add_assign_expression(sum, expression);
+    return sum;
+}
+
 bool is_finite(const Expression& expression) {
     bool finite = std::isfinite(expression.offset);
     expression.terms->for_each(
@@ -139,8 +167,7 @@ LpResult<VarId> lp_create_variable(const LpContext& context, std::string_view na
 }
 
 LpResult<Expression> exprtree_to_expression(const ExprTree& tree, LpContext& context) {
-    Expression sum{context.environment};
-    TRY(as_lp_result(add_assign_expression(sum, TRY(Converter(context).convert(tree)))));
+    Expression sum = without_leftovers(TRY(Converter(context).convert(tree)));
     if (!is_finite(sum)) return lp_error("a coefficient is not finite");
     return sum;
 }

@@ -67,10 +67,10 @@ std::optional<std::string_view> after_halving(std::string_view text) {
 /// Takes one token other than "[" off `text`.
 LpResult<void> take_token(std::string_view& text, std::vector<LpToken>& tokens) {
     if (const auto kind = symbol_kind(text.front())) {
-        tokens.push_back({*kind});
+        tokens.emplace_back(*kind);
         text.remove_prefix(1);
     } else if (const std::size_t length = name_length(text)) {
-        tokens.push_back({.kind = Var, .name = text.substr(0, length)});
+        tokens.emplace_back(Var, 0.0, text.substr(0, length));
         text.remove_prefix(length);
         // Elsewhere "x[1]", "x(1)" and "x.1" are names; they must not become products here.
         if (text.starts_with('[') || text.starts_with('(') || text.starts_with('.')) {
@@ -79,7 +79,7 @@ LpResult<void> take_token(std::string_view& text, std::vector<LpToken>& tokens) 
     } else if (const std::size_t digits = lp_number_length(text)) {
         const auto number = lp_parse_number(text.substr(0, digits));
         if (!number) return lp_error("invalid number: ", text.substr(0, digits));
-        tokens.push_back({Number, *number});
+        tokens.emplace_back(Number, *number);
         text.remove_prefix(digits);
     } else {
         return unexpected_character(text);
@@ -111,7 +111,7 @@ LpResult<void> take_group(std::string_view& text, std::vector<LpToken>& tokens) 
     }
     for (; !group.empty(); ++open) {
         group.remove_prefix(1);
-        tokens.push_back({LParen});
+        tokens.emplace_back(LParen);
         TRY(take_plain_tokens(group, tokens));
     }
     tokens.insert(tokens.end(), open, {RParen});
@@ -122,7 +122,7 @@ LpResult<void> take_group(std::string_view& text, std::vector<LpToken>& tokens) 
 
 LpResult<std::vector<LpToken>> lp_tokenize(std::string_view text) {
     std::vector<LpToken> tokens;
-    tokens.reserve(text.size() / 3);
+    tokens.reserve(text.size() / 2);
     while (!text.empty())
         TRY(text.front() == '[' ? take_group(text, tokens) : take_plain_tokens(text, tokens));
     return tokens;

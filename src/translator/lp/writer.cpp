@@ -81,6 +81,8 @@ class Writer {
         for (const auto& [name, constraint] : model_.constraints) {
             TRY(as_lp_result(validate_constraint_name(name)));
             TRY(lp_check_label(name));
+            // In a large model every name is a cache miss; this way they overlap.
+            for (const VarId id : constraint.lhs.terms->active) __builtin_prefetch(&environment_->at(id));
             append(text_, ' ', name, ": ");
             const std::size_t start = text_.size();
             TRY(for_each_part(constraint.lhs, false, [&](std::string_view part) {
