@@ -15,16 +15,21 @@ def random_samples(samples, width):
     return vl.Solution._build([vl.Vtype.Binary] * width, names, binary_cols=bits.T.tolist()), (bits, names)
 
 
-def dense_objective():
-    width = 500
-    solution, (bits, names) = random_samples(1000, width)
+def dense_models(width):
+    """The same dense quadratic objective over binaries as a model, and as dimod's."""
     weights = np.triu(np.random.default_rng(0).normal(size=(width, width)))
     model, xs = model_with_variables(width)
     model.objective = vl.quicksum(
         c * xs[i] * xs[j] for i in range(width) for j, c in enumerate(weights[i, i:].tolist(), i)
     )
     bqm = dimod.BinaryQuadraticModel(weights, "BINARY")
-    bqm.relabel_variables(dict(enumerate(names)))
+    bqm.relabel_variables({i: x.name for i, x in enumerate(xs)})
+    return model, bqm
+
+
+def dense_objective():
+    model, bqm = dense_models(500)
+    solution, (bits, names) = random_samples(1000, 500)
 
     ours, evaluated = best_time(lambda: model.evaluate(solution))
     peer, energies = best_time(lambda: bqm.energies((bits, names)))

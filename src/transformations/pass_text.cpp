@@ -27,7 +27,7 @@ constexpr std::array<KindTexts, std::variant_size_v<Pass>> kinds{{{"Transformati
 constexpr std::string_view if_else_marker = kinds[2].marker;
 constexpr std::string_view pipeline_marker = kinds[3].marker;
 
-constexpr std::size_t largest_tree = std::size_t{1} << 28;
+constexpr std::size_t largest_tree = std::size_t{1} << 26;
 
 using Column = std::vector<std::string>;
 
