@@ -1,5 +1,6 @@
 """Running lists of passes: dependencies, the cache, the log, nesting and the way back."""
 
+import gc
 import signal
 import threading
 from concurrent.futures import ThreadPoolExecutor
@@ -41,6 +42,19 @@ def outline(log):
         (step.pass_name, step.kind, *([] if step.components is None else [outline(step.components)]))
         for step in log
     ]
+
+
+def on_another_thread(work):
+    """Runs `work` on a small stack. Each thread collects its own garbage, which may be bound to it."""
+    gc.collect()
+    usual = threading.stack_size(512 * 1024)
+    try:
+        with ThreadPoolExecutor(1) as thread:
+            result = thread.submit(work).result()
+            thread.submit(gc.collect).result()
+            return result
+    finally:
+        threading.stack_size(usual)
 
 
 def test_the_submodule_lists_its_classes_under_their_own_modules():
@@ -350,12 +364,7 @@ def test_deep_nesting_needs_no_stack():
             plain = Pipeline([plain], "p")
         assert repr(plain).count("\n") == 4001
 
-    usual = threading.stack_size(512 * 1024)
-    try:
-        with ThreadPoolExecutor(1) as thread:
-            thread.submit(work).result()
-    finally:
-        threading.stack_size(usual)
+    on_another_thread(work)
 
 
 def test_an_endless_run_can_be_interrupted():
@@ -388,5 +397,5 @@ def test_managers_pipelines_and_if_else_passes_belong_to_their_thread():
         except BaseException as error:
             return type(error).__name__
 
-    with ThreadPoolExecutor(1) as thread:
-        assert list(thread.map(failure, uses)) == ["PanicException"] * 4 + ["InternalPanicError"]
+    failures = on_another_thread(lambda: [failure(use) for use in uses])
+    assert failures == ["PanicException"] * 4 + ["InternalPanicError"]
