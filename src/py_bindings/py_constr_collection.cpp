@@ -2,6 +2,7 @@
 
 #include "core/writer/model_writer.hpp"
 #include "py_bindings/binding/class.hpp"
+#include "py_bindings/py_blob.hpp"
 #include "py_bindings/py_constr.hpp"
 #include "py_bindings/py_exceptions.hpp"
 #include "utils/unicode.hpp"
@@ -149,7 +150,10 @@ ClassSpec describe_class(Type<Source>) {
         slot::str<constraint_collection_text>(),
         slot::repr<quoted_text>(),
     };
-    return {.name = "ConstraintCollection", .doc = doc::type, .subclassable = true, .members = members};
+    return {.name = "ConstraintCollection",
+            .doc = doc::type,
+            .subclassable = true,
+            .members = members + constraint_collection_blobs()};
 }
 
 ClassSpec describe_class(Type<ConstraintCollectionIterator>) {

@@ -2,6 +2,7 @@
 
 #include "core/environment/environment_text.hpp"
 #include "py_bindings/binding/class.hpp"
+#include "py_bindings/py_blob.hpp"
 #include "py_bindings/py_exceptions.hpp"
 #include "py_bindings/py_var.hpp"
 
@@ -116,7 +117,7 @@ ClassSpec describe_class(Type<Environment>) {
         slot::contains<environment_contains_name, "varname">(),
         slot::comparison<environments_equal>(),
     };
-    return {.name = "Environment", .doc = doc::environment, .members = members};
+    return {.name = "Environment", .doc = doc::environment, .members = members + environment_blobs()};
 }
 
 }  // namespace velmora::py

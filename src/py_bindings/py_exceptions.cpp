@@ -207,6 +207,12 @@ PyError to_py_error(const SampleColCreationErr& error) {
     return make_error(SampleColCreationError, error.message());
 }
 
+PyError to_py_error(const CompressionErr& error) { return make_error(CompressionError, error.message()); }
+
+PyError to_py_error(const DecompressionErr& error) { return {PyExc_OSError, error.message()}; }
+
+PyError to_py_error(const DecodeErr& error) { return make_error(DecodeError, error.message()); }
+
 PyError to_py_error(const ComputationErr& error) { return make_error(ComputationError, error.message()); }
 
 PyError to_py_error(const TranslationErr& error) { return make_error(TranslationError, error.message()); }

@@ -5,6 +5,7 @@
 
 #include "core/errors.hpp"
 #include "py_bindings/binding/module.hpp"
+#include "serialization/errors.hpp"
 #include "translator/errors.hpp"
 
 namespace velmora::py {
@@ -73,6 +74,9 @@ py::PyError to_py_error(const SampleColCreationErr& error);
 py::PyError to_py_error(const SampleTranslationErr& error);
 py::PyError to_py_error(const SolutionInputErr& error);
 py::PyError to_py_error(const ComputationErr& error);
+py::PyError to_py_error(const CompressionErr& error);
+py::PyError to_py_error(const DecompressionErr& error);
+py::PyError to_py_error(const DecodeErr& error);
 py::PyError to_py_error(const TranslationErr& error);
 py::PyError to_py_error(const UnsuitableModelErr& error);
 py::PyError to_py_error(const SolutionTranslationErr& error);

@@ -3,6 +3,7 @@
 #include "core/expression/substitution.hpp"
 #include "core/writer/expression_writer.hpp"
 #include "py_bindings/binding/class.hpp"
+#include "py_bindings/py_blob.hpp"
 #include "py_bindings/py_components.hpp"
 #include "py_bindings/py_env.hpp"
 #include "py_bindings/py_evaluation.hpp"
@@ -142,7 +143,7 @@ ClassSpec describe_class(Type<ExpressionHandle>) {
     };
     return {.name = "Expression",
             .doc = doc::type,
-            .members = members + expression_evaluation() + expression_operators()};
+            .members = members + expression_evaluation() + expression_operators() + expression_blobs()};
 }
 
 }  // namespace velmora::py

@@ -2,7 +2,9 @@
 
 #include "core/writer/model_repr.hpp"
 #include "core/writer/model_writer.hpp"
+#include "hashing/model_hash.hpp"
 #include "py_bindings/binding/class.hpp"
+#include "py_bindings/py_blob.hpp"
 #include "py_bindings/py_bounds.hpp"
 #include "py_bindings/py_constr.hpp"
 #include "py_bindings/py_constr_collection.hpp"
@@ -155,10 +157,14 @@ ClassSpec describe_class(Type<PyModel>) {
         method<deep_clone_model, "deep_clone($self)">(),
         method<compare<model_equal_contents>, "equal_contents($self, other)">(),
         slot::comparison<compare<model_equals>>(),
+        slot::hash<hash_model_content>(),
         slot::str<model_text>(),
         slot::repr<model_repr>(),
     };
-    return {.name = "Model", .doc = doc::type, .subclassable = true, .members = members + model_evaluation()};
+    return {.name = "Model",
+            .doc = doc::type,
+            .subclassable = true,
+            .members = members + model_evaluation() + model_blobs()};
 }
 
 }  // namespace velmora::py

@@ -6,6 +6,7 @@
 #include "py_bindings/binding/callable.hpp"
 #include "py_bindings/binding/class.hpp"
 #include "py_bindings/binding/numpy.hpp"
+#include "py_bindings/py_blob.hpp"
 #include "py_bindings/py_exceptions.hpp"
 #include "py_bindings/py_index.hpp"
 #include "py_bindings/py_res.hpp"
@@ -207,7 +208,8 @@ ClassSpec describe_class(Type<SharedSolution>) {
     };
     return {.name = "Solution",
             .doc = doc::solution,
-            .members = members + solution_builders() + solution_statistics() + solution_printing()};
+            .members = members + solution_builders() + solution_statistics() + solution_printing() +
+                       solution_blobs()};
 }
 
 }  // namespace velmora::py

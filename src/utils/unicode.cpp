@@ -83,6 +83,14 @@ bool continues_emoji(UChar32 base, UChar32 previous, UChar32 code) {
 
 }  // namespace
 
+bool is_utf8(std::string_view bytes) {
+    const auto* units = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    UChar32 code = 0;
+    for (std::ptrdiff_t next = 0; next < std::ssize(bytes) && code >= 0;)
+        U8_NEXT(units, next, std::ssize(bytes), code);
+    return code >= 0;
+}
+
 bool is_valid_utf8(std::string_view text) {
     while (!text.empty()) {
         const auto [code, bytes] = decode_first(text);

@@ -22,6 +22,8 @@ bool entries_match(const ConstraintCollection& a, const ConstraintCollection& b,
 
 }  // namespace
 
+std::string automatic_constraint_name(std::size_t position) { return concat('c', position); }
+
 std::optional<std::size_t> ConstraintCollection::position_of(const ConstraintKey& key) const {
     if (const auto* name = std::get_if<std::string_view>(&key)) return positions_.find(*name);
     const std::uint64_t position = std::get<std::uint64_t>(key);
@@ -43,7 +45,7 @@ std::expected<Constraint, ConstraintKeyErr> ConstraintCollection::lookup_constra
 
 std::expected<void, DuplicateConstraintNameErr> ConstraintCollection::insert_constraint(
     Constraint constraint) {
-    if (!constraint.is_named()) constraint.name = concat('c', size());
+    if (!constraint.is_named()) constraint.name = automatic_constraint_name(size());
     return insert_entry({constraint.name, std::move(constraint)});
 }
 

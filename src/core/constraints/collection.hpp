@@ -10,6 +10,9 @@ namespace velmora {
 /// A position or a key.
 using ConstraintKey = std::variant<std::uint64_t, std::string_view>;
 
+/// "c0", "c1" and so on.
+std::string automatic_constraint_name(std::size_t position);
+
 /// Constraints under unique keys, in the order of insertion. Copies share their entries until one is written.
 class ConstraintCollection {
   public:

@@ -29,4 +29,10 @@ void FlagRows::push_row(FlagRow row) {
     rows_.edit().push_back({first_word, row.length});
 }
 
+std::vector<bool> rows_all_true(const FlagRows& a, const FlagRows& b) {
+    std::vector<bool> all_true(std::min(a.size(), b.size()));
+    for (std::size_t row = 0; row < all_true.size(); ++row) all_true[row] = a[row].all() && b[row].all();
+    return all_true;
+}
+
 }  // namespace velmora

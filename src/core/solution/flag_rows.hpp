@@ -91,4 +91,7 @@ class FlagRows {
     SharedList<std::uint64_t> words_;
 };
 
+/// For each row that both tables have, whether all its flags are true in both.
+std::vector<bool> rows_all_true(const FlagRows& a, const FlagRows& b);
+
 }  // namespace velmora

@@ -68,10 +68,7 @@ template std::expected<void, SampleTranslationErr> solution_push_sample(Solution
 
 void set_evaluation_results(Solution& solution, std::vector<double> obj_values, FlagRows constraints,
                             FlagRows variable_bounds) {
-    std::vector<bool> feasible(std::min(constraints.size(), variable_bounds.size()));
-    for (std::size_t sample = 0; sample < feasible.size(); ++sample) {
-        feasible[sample] = constraints[sample].all() && variable_bounds[sample].all();
-    }
+    std::vector<bool> feasible = rows_all_true(constraints, variable_bounds);
     solution.best_sample_idx = best_feasible_sample(obj_values, feasible, solution.sense);
     solution.obj_values = std::move(obj_values);
     solution.constraints = std::move(constraints);

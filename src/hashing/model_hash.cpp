@@ -1,0 +1,19 @@
+#include "hashing/model_hash.hpp"
+
+#include "hashing/siphash.hpp"
+#include "serialization/versions/v0/model.hpp"
+
+namespace velmora {
+
+std::uint64_t hash_model_content(const Model& model) {
+    const wire::Message message = [&](wire::Writer& out) {
+        encode_ser_model(out, model, encode_environment_for_hash);
+    };
+    const std::uint64_t size = wire::message_size(message);
+    SipHasher hasher;
+    hasher.write({reinterpret_cast<const char*>(&size), sizeof size});
+    wire::write_message(message, [&](std::string_view piece) { hasher.write(piece); });
+    return hasher.finish();
+}
+
+}  // namespace velmora

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/model/model.hpp"
+
+namespace velmora {
+
+/// The hash of the model's message without its ghost slots. It is the same in every process.
+std::uint64_t hash_model_content(const Model& model);
+
+}  // namespace velmora
