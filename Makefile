@@ -41,14 +41,20 @@ sanitize: build/sanitize/build.ninja $(TOOLS)
 
 example: build
 	python examples/knapsack.py
+	python examples/pipeline.py
 
 bench: build
 	python benchmarks/run.py $(ONLY)
 
-lint: $(TOOLS)
+# stubtest compares the stubs with the module that was built, and clang-tidy reads the build's compile commands.
+lint: build
 	@clang-format --dry-run --Werror $(CXX_FILES)
 	ruff format --check --quiet
 	ruff check --quiet
+	python -m mypy.stubtest velmora --allowlist tests/stubtest-allowlist.txt
+	mypy
+	run-clang-tidy.py -quiet -p build/dev -j $(JOBS) -clang-tidy-binary $(abspath $(VENV))/bin/clang-tidy \
+		'/src/' '/tests/native/' > build/clang-tidy.log || { cat build/clang-tidy.log; exit 1; }
 
 format: $(TOOLS)
 	@clang-format -i $(CXX_FILES)
