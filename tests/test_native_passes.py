@@ -203,11 +203,18 @@ def test_each_new_variable_takes_the_slot_of_its_old_one():
     assert ir.execution_log[0].kind == ActionType.DidAnalysisTransform
 
 
-def test_the_cache_shows_the_last_conversion_that_did_something():
+def test_the_cache_shows_the_last_conversion_and_each_is_undone_with_its_own():
     assert run(TO_BINARY).cache.binary_spin_info() is None
-    ir = run(BinarySpinPass(Vtype.Spin, "q"), TO_BINARY, TO_BINARY)
+    manager = PassManager([BinarySpinPass(Vtype.Spin, "q"), TO_BINARY, TO_BINARY])
+    ir = manager.run(small_model())
     assert ir.cache["binary-spin"].map == {"q_a": "x_q_a", "q_b": "x_q_b"}
     assert ir.execution_log[2].kind == ActionType.DidNothing
+
+    # Binary to spin and back again gives each variable its old values.
+    solved = ir.model.evaluate(every_assignment(ir.model))
+    back = manager.backwards(solved, ir)
+    assert (back.variable_names, back.samples.tolist()) == (["a", "b"], solved.samples.tolist())
+    assert back.obj_values.tolist() == solved.obj_values.tolist() == [4, 1, 6, 3]
 
 
 @pytest.mark.parametrize(

@@ -20,11 +20,14 @@ auto ask(const Native& self) {
 
 template <class Native>
 ClassSpec describe_pass(std::string_view name, const Members& own) {
-    Members common{property<ask<Native, &Native::name>>("name"),
-                   property<ask<Native, &Native::requirements>>("requires"),
-                   slot::repr<ask<Native, &Native::text>>()};
+    Members common{
+        property<ask<Native, &Native::name>>("name", "Get the name under which the pass stores its result."),
+        property<ask<Native, &Native::requirements>>("requires",
+                                                     "Get the names that must come before it: none."),
+        slot::repr<ask<Native, &Native::text>>()};
     if constexpr (std::derived_from<Native, TransformationPass>) {
-        common.push_back(property<ask<Native, &Native::invalidates>>("invalidates"));
+        common.push_back(property<ask<Native, &Native::invalidates>>(
+            "invalidates", "Get the names that later passes can no longer require: none."));
     }
     return {.name = name, .module = "builtins", .members = common + own};
 }

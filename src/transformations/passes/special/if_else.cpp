@@ -1,5 +1,7 @@
 #include "transformations/passes/special/if_else.hpp"
 
+#include <atomic>
+
 #include "utils/debug_text.hpp"
 #include "utils/expected.hpp"
 #include "utils/text.hpp"
@@ -8,7 +10,7 @@
 namespace velmora {
 namespace {
 
-std::uint64_t if_else_name_counter = 0;
+std::atomic<std::uint64_t> if_else_name_counter = 0;
 
 }  // namespace
 
@@ -28,7 +30,7 @@ PassResult<IfElsePass> IfElsePass::create(Names requirements, std::shared_ptr<co
     pass.condition_ = std::move(condition);
     pass.then_ = std::move(then);
     pass.otherwise_ = std::move(otherwise);
-    pass.name_ = name ? *std::move(name) : concat("if-else-", if_else_name_counter++);
+    pass.name_ = name ? *std::move(name) : concat("if-else-", if_else_name_counter.fetch_add(1));
     return pass;
 }
 

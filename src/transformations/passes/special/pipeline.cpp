@@ -1,19 +1,23 @@
 #include "transformations/passes/special/pipeline.hpp"
 
+#include <atomic>
+
 #include "utils/expected.hpp"
 #include "utils/text.hpp"
 
 namespace velmora {
 namespace {
 
-std::uint64_t pipeline_name_counter = 0;
+std::atomic<std::uint64_t> pipeline_name_counter = 0;
 
 }  // namespace
 
 PassResult<Pipeline> Pipeline::create(std::vector<Pass> passes, std::optional<std::string> name) {
     Pipeline pipeline;
     for (Pass& pass : passes) TRY(pipeline.add(std::move(pass)));
-    pipeline.name_ = std::move(name).value_or(concat("pipeline-", pipeline_name_counter++));
+    // Every pipeline takes a number, also one that is given a name.
+    const std::uint64_t number = pipeline_name_counter.fetch_add(1);
+    pipeline.name_ = name ? *std::move(name) : concat("pipeline-", number);
     return pipeline;
 }
 
