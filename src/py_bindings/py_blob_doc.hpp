@@ -34,17 +34,10 @@ Raises
 IOError
     If serialization fails.)",
     .serialize = "Alias for `encode()`.\n\nSee `encode()` for full usage details.",
-    .decode = R"(Reconstruct an environment from binary data.
-
-Parameters
+    .decode = R"(Parameters
 ----------
 data : bytes
     The binary data returned from `Environment.encode()`.
-
-Returns
--------
-Environment
-    A new environment with the same variables.
 
 Raises
 ------
