@@ -19,8 +19,8 @@ def dense_conversion():
     ours, ir = best_time(lambda: to_spins().run(model))
     peer, spin_bqm = best_time(lambda: bqm.change_vartype(dimod.SPIN, inplace=False))
     assert np.isclose(ir.model.objective.get_offset(), spin_bqm.offset)
-    job = "`BinarySpinPass`, dense quadratic objective over 500 binaries"
-    report_speedup(job, ours, "dimod's `change_vartype`", peer, 1 / 5)
+    job = "`PassManager([BinarySpinPass(Spin, None)]).run`, dense quadratic objective over 500 binaries"
+    report_speedup(job, ours, "dimod's copying `change_vartype`", peer, 1 / 5)
 
 
 def there_and_back(count):
@@ -32,4 +32,4 @@ def there_and_back(count):
 
 def run():
     dense_conversion()
-    report_scaling("`BinarySpinPass` and `backwards`, sparse constrained model", there_and_back, 10_000)
+    report_scaling("that run and `backwards`, sparse constrained model", there_and_back, 10_000)
