@@ -129,10 +129,13 @@ def test_substitution_removes_the_target_unless_the_replacement_holds_it(model):
 
 
 def test_a_failed_substitution_changes_nothing(model):
-    model.add_constraint(model.deep_clone().constraints[0], "twin")
+    twin = model.deep_clone()
+    model.add_constraint(twin.constraints[0], "twin")
     before = str(model)
-    with pytest.raises(errors.DifferentEnvsError):
-        model.substitute(model.get_variable("y"), model.get_variable("z"))
+    y, z = model.get_variable("y"), model.get_variable("z")
+    for target, replacement in [(y, twin.get_variable("z")), (twin.get_variable("y"), z)]:
+        with pytest.raises(errors.DifferentEnvsError):
+            model.substitute(target, replacement)
     assert str(model) == before
 
 
@@ -167,6 +170,8 @@ def test_a_model_takes_expressions_of_a_twin_but_not_of_a_stranger(model, store)
             store(model, 7 * stranger)
     assert str(model) == before
     store(model, 7 * twin.get_variable("x"))
+    twin.substitute(twin.get_variable("x"), twin.get_variable("y"))
+    twin.add_variable("q")  # in the slot of x
     assert "7 * x" in str(model)
 
 

@@ -69,10 +69,10 @@ using Source = ConstraintCollectionSource;
 
 Source create() { return Source(ConstraintCollection()); }
 
-/// A model takes only constraints whose indices mean its own variables.
-void require_fit(const Source& self, const Constraint& constraint) {
-    const auto environment = self.model_environment();
-    if (environment && !expression_fits_environment(constraint.lhs, *environment)) raise(DifferentEnvsErr{});
+/// A model takes only constraints whose indices mean its own variables, and keeps them in its environment.
+void adopt(const Source& self, Constraint& constraint) {
+    if (const auto environment = self.model_environment())
+        or_raise(adopt_constraint(constraint, *environment));
 }
 
 void add_in_place(Source& self, const Object& operand) {
@@ -94,7 +94,7 @@ auto get(const Source& self, const ConstraintKey& key) {
 }
 
 auto assign(Source& self, const ConstraintKey& key, Constraint constraint) {
-    require_fit(self, constraint);
+    adopt(self, constraint);
     return self.edit(
         [&](ConstraintCollection& all) { return all.set_constraint(key, std::move(constraint)); });
 }
@@ -128,7 +128,7 @@ std::string quoted_text(const ConstraintCollection& self) {
 void add_constraint(Source& self, const SharedConstraint& constraint, std::optional<std::string_view> name) {
     if (name) or_raise(rename_constraint(*lock_or_panic(constraint), *name));
     Constraint copy = *lock_or_panic(constraint);
-    require_fit(self, copy);
+    adopt(self, copy);
     or_raise(self.edit([&](ConstraintCollection& all) { return all.insert_constraint(std::move(copy)); }));
 }
 

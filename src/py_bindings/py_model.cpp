@@ -50,7 +50,7 @@ ExpressionHandle objective(const PyModel& self) { return ExpressionHandle(self.m
 void replace_objective(PyModel& self, const ExpressionHandle& expression) {
     if (expression.is_view_of(self.model)) return;
     Expression copy = clone_expression_arg(expression);
-    if (!expression_fits_environment(copy, environment(self))) raise(DifferentEnvsErr{});
+    or_raise(adopt_expression(copy, environment(self)));
     lock_or_panic(self.model)->objective = std::move(copy);
 }
 
@@ -69,7 +69,7 @@ ConstraintCollectionSource constraints(const PyModel& self) { return ConstraintC
 void replace_constraints(PyModel& self, const ConstraintCollectionSource& source) {
     if (source.is_view_of(self.model)) return;
     ConstraintCollection copy = clone_constraint_collection(source);
-    if (!constraints_fit_environment(copy, environment(self))) raise(DifferentEnvsErr{});
+    or_raise(adopt_constraints(copy, environment(self)));
     lock_or_panic(self.model)->constraints = std::move(copy);
 }
 

@@ -21,6 +21,29 @@ Model new_model(std::optional<std::string_view> name, Sense sense, Environment e
     return {{environment}, std::string(name.value_or("unnamed")), {}, std::move(environment), sense};
 }
 
+std::expected<void, DifferentEnvsErr> adopt_expression(Expression& expression,
+                                                       const Environment& environment) {
+    if (!expression_fits_environment(expression, environment)) return std::unexpected(DifferentEnvsErr{});
+    expression.environment = environment;
+    return {};
+}
+
+std::expected<void, DifferentEnvsErr> adopt_constraint(Constraint& constraint,
+                                                       const Environment& environment) {
+    return adopt_expression(constraint.lhs, environment);
+}
+
+std::expected<void, DifferentEnvsErr> adopt_constraints(ConstraintCollection& constraints,
+                                                        const Environment& environment) {
+    if (!constraints_fit_environment(constraints, environment)) return std::unexpected(DifferentEnvsErr{});
+    for (std::size_t i = 0; i < constraints.size(); ++i) {
+        // Only a twin's left side is written, so a collection of the model's own shares its entries still.
+        if (constraints[i].constraint.lhs.environment != environment)
+            constraints.edit_lhs(i).environment = environment;
+    }
+    return {};
+}
+
 Model deep_clone_model(const Model& model) {
     model.objective.terms.put_in_order();
     Model copy = model;

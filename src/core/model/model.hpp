@@ -22,6 +22,15 @@ using SharedModel = Shared<Model>;
 Model new_model(std::optional<std::string_view> name, Sense sense,
                 Environment environment = new_environment());
 
+/// Makes what a model is to store refer to the model's environment. Refused unless each variable that it
+/// marks is the same live variable there, as in a copy or a decoded twin of that environment.
+std::expected<void, DifferentEnvsErr> adopt_expression(Expression& expression,
+                                                       const Environment& environment);
+std::expected<void, DifferentEnvsErr> adopt_constraint(Constraint& constraint,
+                                                       const Environment& environment);
+std::expected<void, DifferentEnvsErr> adopt_constraints(ConstraintCollection& constraints,
+                                                        const Environment& environment);
+
 /// A copy in a new copy of the environment.
 Model deep_clone_model(const Model& model);
 
