@@ -20,7 +20,14 @@ configure = cmake -S . -B $(1) -G Ninja --log-level=WARNING -DVELMORA_DEVELOPMEN
 SANITIZERS := -fsanitize=address,undefined,float-cast-overflow -fno-sanitize=null -fno-sanitize-recover=all \
 	-D_GLIBCXX_ASSERTIONS -O1 -g1 -fno-omit-frame-pointer -w
 
-.PHONY: build test sanitize example bench lint format clean
+# libFuzzer needs clang; Debian's clang-19 compiles `std::expected`. Each fuzzer runs for FUZZ_SECONDS.
+FUZZ_PACKAGES := clang-19 libclang-rt-19-dev
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS := environment expression constraints model solution_v0 solution_v1 lp
+FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -D_GLIBCXX_ASSERTIONS \
+	-g -fno-omit-frame-pointer
+
+.PHONY: build test sanitize fuzz example bench lint format clean
 
 build: build/dev/build.ninja $(TOOLS)
 	cmake --build build/dev -j $(JOBS)
@@ -39,6 +46,11 @@ sanitize: build/sanitize/build.ninja $(TOOLS)
 	PYTHONMALLOC=malloc PYTHONPATH=$(CURDIR)/build/sanitize \
 	python -m pytest -q -n $(JOBS) --capture=sys -m "not needs_plain_allocator"
 
+# The fuzzers run side by side, each on one core; what they find lands in build/fuzz/findings.
+fuzz: build/fuzz/build.ninja $(TOOLS)
+	cmake --build build/fuzz -j $(JOBS) --target fuzzers
+	scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 example: build
 	python examples/knapsack.py
 	python examples/pipeline.py
@@ -56,6 +68,9 @@ lint: build
 	run-clang-tidy.py -quiet -p build/dev -j $(JOBS) -clang-tidy-binary $(abspath $(VENV))/bin/clang-tidy \
 		'/src/' '/tests/native/' > build/clang-tidy.log || { cat build/clang-tidy.log; exit 1; }
 
+wheel-check: $(TOOLS)
+	scripts/check-wheel $(VENV)/bin/python
+
 format: $(TOOLS)
 	@clang-format -i $(CXX_FILES)
 	ruff check --quiet --select I --fix
@@ -69,6 +84,12 @@ build/dev/build.ninja: | $(TOOLS)
 
 build/sanitize/build.ninja: | $(TOOLS)
 	$(call configure,build/sanitize,-DCMAKE_CXX_COMPILER=g++ -DCMAKE_CXX_FLAGS="$(SANITIZERS)")
+
+build/fuzz/build.ninja: | $(TOOLS)
+	scripts/install-system-packages $(FUZZ_PACKAGES)
+	cmake -S . -B build/fuzz -G Ninja --log-level=WARNING -DVELMORA_FUZZ=ON -DCMAKE_BUILD_TYPE=Release \
+		-DPython_EXECUTABLE=$(abspath $(VENV))/bin/python -DCMAKE_CXX_COMPILER=clang++-19 \
+		-DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)"
 
 $(TOOLS): requirements-dev.txt
 	scripts/install-system-packages $(SYSTEM_PACKAGES)
