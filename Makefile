@@ -27,7 +27,7 @@ FUZZ_TARGETS := environment expression constraints model solution_v0 solution_v1
 FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -D_GLIBCXX_ASSERTIONS \
 	-g -fno-omit-frame-pointer
 
-.PHONY: build test sanitize fuzz example bench lint format clean
+.PHONY: build test sanitize fuzz example bench lint format clean wheel-check
 
 build: build/dev/build.ninja $(TOOLS)
 	cmake --build build/dev -j $(JOBS)
