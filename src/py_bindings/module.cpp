@@ -60,6 +60,7 @@ Object core_module() {
     if (!created) {
         Object module = Object::steal(PyModule_Create(&definition));
         init_core_module(Module(module));
+        raise_faults_as_internal_panics();
         created = module.release();
     }
     return Object::borrow(created);

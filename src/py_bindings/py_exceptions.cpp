@@ -3,6 +3,7 @@
 #include <array>
 
 #include "py_bindings/binding/guard.hpp"
+#include "utils/fault.hpp"
 #include "utils/text.hpp"
 
 namespace velmora::py {
@@ -121,8 +122,10 @@ void create_classes() {
         const auto& [name, base, doc] = declarations[i];
         if (classes[i] || !*base) continue;
         const std::string qualified = concat("velmora._core.errors.", name);
-        classes[i] =
-            Object::steal(PyErr_NewExceptionWithDoc(qualified.c_str(), doc, *base, nullptr)).release();
+        classes[i] = PyErr_NewExceptionWithDoc(qualified.c_str(), doc, *base, nullptr);
+        if (!classes[i]) {
+            fault(concat("Failed to initialize new exception type.: ", PyError::fetch().description()));
+        }
     }
 }
 
@@ -147,8 +150,9 @@ void register_errors_module(const Module& errors) {
     for (std::size_t i = 0; i < std::to_underlying(ErrorClass::CompressionError); ++i) {
         errors.add(declarations[i].name, Object::borrow(classes[i]));
     }
-    set_fault_class(class_cell(ErrorClass::InternalPanicError));
 }
+
+void raise_faults_as_internal_panics() { set_fault_class(class_cell(ErrorClass::InternalPanicError)); }
 
 }  // namespace velmora::py
 

@@ -57,6 +57,9 @@ PyError unsupported_operand_error();
 /// Creates the classes, which `make_error` needs.
 void register_errors_module(const Module& errors);
 
+/// Until the import has succeeded, a fault is raised as the binding layer's own panic exception.
+void raise_faults_as_internal_panics();
+
 }  // namespace velmora::py
 
 namespace velmora {

@@ -1,6 +1,7 @@
 #include "core/environment/environment.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #include "utils/expected.hpp"
 #include "utils/grow.hpp"
@@ -12,7 +13,9 @@ namespace {
 
 using Kind = VariableCreationErr::Kind;
 
-std::uint64_t environment_id_counter = 0;
+std::atomic<std::uint64_t> environment_id_counter = 0;
+
+std::uint64_t next_environment_id() { return environment_id_counter.fetch_add(1, std::memory_order_relaxed); }
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_name_character(char c) { return is_letter(c) || (c >= '0' && c <= '9') || c == '_' || c == ','; }
@@ -62,11 +65,11 @@ std::vector<VarId> EnvironmentRecord::live_ids() const {
     return ids;
 }
 
-Environment new_environment() { return Environment(EnvironmentRecord{.id = environment_id_counter++}); }
+Environment new_environment() { return Environment(EnvironmentRecord{.id = next_environment_id()}); }
 
 Environment deep_clone_environment(const Environment& environment) {
     EnvironmentRecord copy = *lock_or_panic(environment);
-    copy.id = environment_id_counter++;
+    copy.id = next_environment_id();
     for (Variable& variable : copy.variables) variable.env_id = copy.id;
     return Environment(std::move(copy));
 }
