@@ -15,6 +15,158 @@ def run_python(source):
     return subprocess.run([sys.executable, "-c", source], capture_output=True, text=True, timeout=120)
 
 
+CORE_CLASSES = [
+    "Vtype", "Comparator", "Sense", "ValueSource", "ConstraintType", "Environment", "Expression",
+    "ExpressionIterator", "Constant", "Linear", "Quadratic", "HigherOrder", "Model", "ModelSpecs",
+    "ModelMetadata", "Variable", "Bounds", "Constraint", "ConstraintCollection", "ResultView", "Result",
+    "ResultIterator", "SamplesIterator", "SampleIterator", "Samples", "Sample", "Solution", "Timing", "Timer",
+    "Unbounded",
+]  # fmt: skip
+TRANSLATOR_CLASSES = [
+    "Qubo", "QuboTranslator", "BqmTranslator", "CqmTranslator", "DwaveTranslator", "QctrlTranslator",
+    "LpTranslator", "IbmTranslator", "ZibTranslator", "AwsTranslator", "NumpyTranslator",
+]  # fmt: skip
+ERROR_BASES = {
+    "DecodeError": Exception,
+    "DifferentEnvsError": Exception,
+    "ModelNotQuadraticError": "TranslationError",
+    "ModelNotUnconstrainedError": "TranslationError",
+    "ModelSenseNotMinimizeError": "TranslationError",
+    "ModelVtypeError": "TranslationError",
+    "VariableNamesError": "TranslationError",
+    "MultipleActiveEnvironmentsError": Exception,
+    "NoActiveEnvironmentFoundError": Exception,
+    "VariableExistsError": Exception,
+    "VariableNotExistingError": Exception,
+    "VariableOutOfRangeError": Exception,
+    "VariableCreationError": Exception,
+    "VariablesFromDifferentEnvsError": Exception,
+    "SolutionTranslationError": Exception,
+    "SampleIncorrectLengthError": "SolutionTranslationError",
+    "SampleUnexpectedVariableError": "SolutionTranslationError",
+    "SampleIncompatibleVtypeError": "SolutionTranslationError",
+    "IllegalConstraintNameError": Exception,
+    "TranslationError": Exception,
+    "ComputationError": Exception,
+    "EvaluationError": Exception,
+    "DuplicateConstraintNameError": Exception,
+    "CompilationError": RuntimeError,
+    "StartCannotBeInferredError": TypeError,
+    "NoConstraintForKeyError": IndexError,
+    "SampleColCreationError": RuntimeError,
+    "InternalPanicError": RuntimeError,
+}
+SIGNATURES = {
+    "Environment": "()",
+    "Expression": "(env=None)",
+    "Model": "(name=None, sense=None, env=None)",
+    "ModelSpecs": "(sense=None, vtypes=None, constraints=None, max_degree=None, max_constraint_degree=None, "
+    "max_num_variables=None)",
+    "ModelMetadata": "()",
+    "Variable": "(name, vtype=None, bounds=None, env=None)",
+    "Bounds": "(lower=..., upper=...)",
+    "Constraint": "(lhs, rhs, comparator, name=None)",
+    "ConstraintCollection": "()",
+    "Sample": "(assignments, vars)",
+    "Unbounded": "()",
+    "PassManager": "(passes=None)",
+    "AnalysisPass": "(*args, **kwargs)",
+    "TransformationPass": "(*args, **kwargs)",
+    "MetaAnalysisPass": "(*args, **kwargs)",
+    "Pipeline": "(passes, name=None)",
+    "IfElsePass": "(requires, condition, then, otherwise, name=None)",
+    "TransformationOutcome": "(model, action, analysis=None)",
+    "ChangeSensePass": "(sense)",
+    "MaxBiasAnalysis": "()",
+    "BinarySpinPass": "(vtype, prefix)",
+}
+SUBCLASSABLE = {
+    "Variable", "Model", "ModelSpecs", "ModelMetadata", "ConstraintCollection", "BasePass",
+    "TransformationPass", "AnalysisPass", "MetaAnalysisPass",
+}  # fmt: skip
+UNHASHABLE = {
+    "Vtype", "Comparator", "Sense", "ConstraintType", "Environment", "Expression", "Constraint",
+    "ConstraintCollection", "ResultView", "Solution", "Timing",
+}  # fmt: skip
+
+
+def test_the_module_lists_its_names_in_the_order_of_adding():
+    core = vl._core
+    submodules = ["translator", "transformations", "errors", "utils"]
+    versions = ["__version__", "__zu_model_version__", "__velmora_version__"]
+    assert core.__all__ == [*versions, *CORE_CLASSES, *submodules]
+    assert (core.__doc__, core.__version__, core.__zu_model_version__, core.__velmora_version__) == (
+        "",
+        "1.1.3",
+        "0.3.2",
+        "1.1.3",
+    )
+    keys = [
+        "velmora._core.translator",
+        "velmora.transformations",
+        "velmora._core.errors",
+        "velmora._core.utils",
+    ]
+    for name, key in zip(submodules, keys, strict=True):
+        assert getattr(core, name).__name__ == name
+        assert sys.modules[key] is getattr(core, name)
+    assert "velmora._core.transformations" not in sys.modules
+    assert (core.translator.__all__, core.utils.__all__) == (TRANSLATOR_CLASSES, ["quicksum"])
+    for module in [core, *(getattr(core, name) for name in submodules)]:
+        assert {"ConstraintCollectionIterator", "IfElseInfo", "CompressionError"}.isdisjoint(vars(module))
+
+
+def test_the_exception_classes():
+    assert errors.__all__ == list(ERROR_BASES)
+    for name, base in ERROR_BASES.items():
+        error = getattr(errors, name)
+        base = getattr(errors, base) if isinstance(base, str) else base
+        assert (error.__name__, error.__module__, error.__bases__) == (name, "velmora._core.errors", (base,))
+        assert (error.__doc__ is None) == (name == "SolutionTranslationError")
+    assert errors.DecodeError.__doc__.endswith("not generated\nby `.encode()`.")
+    with pytest.raises(ImportError):
+        from velmora._core.errors import CompressionError  # noqa: F401
+
+
+def test_the_class_declarations():
+    core, transformations = vl._core, vl._core.transformations
+    classes = [getattr(core, name) for name in CORE_CLASSES]
+    classes += [getattr(core.translator, name) for name in TRANSLATOR_CLASSES]
+    classes += [getattr(transformations, name) for name in transformations.__all__]
+    assert len(classes) == 58
+    for cls in classes:
+        name = cls.__name__
+        assert (cls.__qualname__, cls.__base__, cls.__text_signature__) == (
+            name,
+            object,
+            SIGNATURES.get(name),
+        )
+        assert (cls.__dictoffset__, cls.__weakrefoffset__, cls.__hash__ is None) == (0, 0, name in UNHASHABLE)
+        try:
+            type("Derived", (cls,), {})
+            assert name in SUBCLASSABLE
+        except TypeError:
+            assert name not in SUBCLASSABLE
+        if name not in SIGNATURES:
+            with pytest.raises(TypeError, match="cannot create"):
+                cls()
+    modules = {cls.__name__: cls.__module__ for cls in classes}
+    assert {modules[name] for name in CORE_CLASSES} | {modules["ActionType"]} == {"velmora._core"}
+    assert [name for name, module in modules.items() if module == "velmora._core.transformations"] == [
+        "PassManager",
+        "MaxBias",
+        "IR",
+        "LogElement",
+        "BinarySpinInfo",
+    ]
+    assert repr(transformations.AnalysisPass) == "<class 'AnalysisPass'>"
+    assert vl.Variable.__doc__.startswith(
+        "Represents a symbolic variable within an optimization environment."
+    )
+    assert (vl.ModelMetadata.__doc__, vl.ValueSource.__doc__, transformations.IR.__doc__) == ("", None, None)
+    assert vl.Sense.Min is vl.Sense.Min
+
+
 @pytest.mark.parametrize(
     ("call", "error", "message"),
     [
