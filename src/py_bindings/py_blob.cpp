@@ -13,16 +13,22 @@
 namespace velmora::py {
 namespace {
 
-template <class Record, auto encode_blob>
+/// The blob is written straight into the `bytes` object, which an uncompressed model can make large.
+template <class Record, auto write_blob>
 Object encode(const Record& self, std::optional<bool> compress, std::optional<std::int32_t> level) {
     const CompressionLevel chosen =
         compress == true ? CompressionLevel(level.value_or(default_compression_level)) : std::nullopt;
-    return to_python(Bytes{or_raise(encode_blob(self, chosen))});
+    Object blob;
+    or_raise(write_blob(self, chosen, [&](std::size_t size) {
+        blob = Object::steal(PyBytes_FromStringAndSize(nullptr, static_cast<Py_ssize_t>(size)));
+        return std::span(PyBytes_AS_STRING(blob.get()), size);
+    }));
+    return blob;
 }
 
-template <class Record, auto encode_blob>
+template <class Record, auto write_blob>
 Object encode_for_pickle(const Record& self) {
-    return encode<Record, encode_blob>(self, true, std::nullopt);
+    return encode<Record, write_blob>(self, true, std::nullopt);
 }
 
 template <auto decode_blob, class... Context>
@@ -52,72 +58,72 @@ Environment environment_to_pickle(const ConstraintCollectionSource& source) {
     return first;
 }
 
-template <class Record, Literal class_name, auto encode_blob>
+template <class Record, Literal class_name, auto write_blob>
 Object reduce(const Object& self) {
     const Object decoder = public_decoder(class_name.characters, "decode");
-    return make_tuple(decoder, make_tuple(encode_for_pickle<Record, encode_blob>(extract<Record>(self))));
+    return make_tuple(decoder, make_tuple(encode_for_pickle<Record, write_blob>(extract<Record>(self))));
 }
 
-template <class Record, class Payload, Literal class_name, auto encode_blob>
+template <class Record, class Payload, Literal class_name, auto write_blob>
 Object reduce_with_environment(const Object& self) {
     const Object decoder = public_decoder(class_name.characters, "_decode");
     const Environment environment = environment_to_pickle(*Ref<Payload>(self));
     return make_tuple(decoder,
-                      make_tuple(encode_for_pickle<Record, encode_blob>(extract<Record>(self)),
-                                 encode_for_pickle<Environment, encode_environment_blob>(environment)));
+                      make_tuple(encode_for_pickle<Record, write_blob>(extract<Record>(self)),
+                                 encode_for_pickle<Environment, write_environment_blob>(environment)));
 }
 
-template <class Record, auto encode_blob>
+template <class Record, auto write_blob>
 Members encoders(const doc::BlobMethods& doc) {
-    return {method<encode<Record, encode_blob>, "encode($self, compress=True, level=3)">(doc.encode),
-            method<encode<Record, encode_blob>, "serialize($self, compress=True, level=3)">(doc.serialize)};
+    return {method<encode<Record, write_blob>, "encode($self, compress=True, level=3)">(doc.encode),
+            method<encode<Record, write_blob>, "serialize($self, compress=True, level=3)">(doc.serialize)};
 }
 
 /// For a record that its blob describes in full.
-template <class Record, Literal class_name, auto encode_blob, auto decode_blob>
+template <class Record, Literal class_name, auto write_blob, auto decode_blob>
 Members whole_blobs(const doc::BlobMethods& doc) {
     constexpr auto decoder = &decode<decode_blob>;
-    return encoders<Record, encode_blob>(doc) +
+    return encoders<Record, write_blob>(doc) +
            Members{class_method<decoder, "decode($cls, data)">(doc.decode),
                    class_method<decoder, "deserialize($cls, data)">(doc.deserialize),
-                   method<reduce<Record, class_name, encode_blob>, "__reduce__($self)">()};
+                   method<reduce<Record, class_name, write_blob>, "__reduce__($self)">()};
 }
 
 /// For a record whose blob leaves out the environment.
-template <class Record, class Payload, Literal class_name, auto encode_blob, auto decode_blob>
+template <class Record, class Payload, Literal class_name, auto write_blob, auto decode_blob>
 Members partial_blobs(const doc::BlobMethods& doc) {
     constexpr auto decoder = &decode<decode_blob, Environment>;
-    return encoders<Record, encode_blob>(doc) +
+    return encoders<Record, write_blob>(doc) +
            Members{class_method<decoder, "decode($cls, data, env)">(doc.decode),
                    class_method<decoder, "deserialize($cls, data, env)">(doc.deserialize),
                    class_method<decode_in_new_environment<decode_blob>, "_decode($cls, data, env_data)">(),
-                   method<reduce_with_environment<Record, Payload, class_name, encode_blob>,
+                   method<reduce_with_environment<Record, Payload, class_name, write_blob>,
                           "__reduce__($self)">()};
 }
 
 }  // namespace
 
 Members environment_blobs() {
-    return whole_blobs<Environment, "Environment", encode_environment_blob, decode_environment_blob>(
+    return whole_blobs<Environment, "Environment", write_environment_blob, decode_environment_blob>(
         doc::environment_blobs);
 }
 
 Members expression_blobs() {
-    return partial_blobs<Expression, ExpressionHandle, "Expression", encode_expression_blob,
+    return partial_blobs<Expression, ExpressionHandle, "Expression", write_expression_blob,
                          decode_expression_blob>(doc::expression_blobs);
 }
 
 Members constraint_collection_blobs() {
     return partial_blobs<ConstraintCollection, ConstraintCollectionSource, "ConstraintCollection",
-                         encode_constraints_blob, decode_constraints_blob>(doc::constraint_collection_blobs);
+                         write_constraints_blob, decode_constraints_blob>(doc::constraint_collection_blobs);
 }
 
 Members model_blobs() {
-    return whole_blobs<Model, "Model", encode_model_blob, decode_model_blob>(doc::model_blobs);
+    return whole_blobs<Model, "Model", write_model_blob, decode_model_blob>(doc::model_blobs);
 }
 
 Members solution_blobs() {
-    return whole_blobs<Solution, "Solution", encode_solution_blob, decode_solution_blob>(doc::solution_blobs);
+    return whole_blobs<Solution, "Solution", write_solution_blob, decode_solution_blob>(doc::solution_blobs);
 }
 
 }  // namespace velmora::py

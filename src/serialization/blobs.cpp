@@ -24,26 +24,70 @@ std::expected<Record, BlobErr> decode_blob(std::string_view blob, Decode decode)
     return *std::move(record);
 }
 
+wire::Message environment_payload(const Environment& environment) {
+    return [&](Writer& out) { encode_ser_environment(out, environment); };
+}
+
+wire::Message expression_payload(const Expression& expression) {
+    return [&](Writer& out) { encode_ser_expression(out, expression); };
+}
+
+wire::Message constraints_payload(const ConstraintCollection& constraints) {
+    return [&](Writer& out) { encode_ser_constraints(out, constraints); };
+}
+
+wire::Message model_payload(const Model& model) {
+    return [&](Writer& out) { encode_ser_model(out, model); };
+}
+
+wire::Message solution_payload(const Solution& solution) {
+    return [&](Writer& out) { encode_ser_solution_v1(out, solution); };
+}
+
 }  // namespace
 
 EncodedBlob encode_environment_blob(const Environment& environment, CompressionLevel level) {
-    return encode_envelope(V0, [&](Writer& out) { encode_ser_environment(out, environment); }, level);
+    return encode_envelope(V0, environment_payload(environment), level);
 }
 
 EncodedBlob encode_expression_blob(const Expression& expression, CompressionLevel level) {
-    return encode_envelope(V0, [&](Writer& out) { encode_ser_expression(out, expression); }, level);
+    return encode_envelope(V0, expression_payload(expression), level);
 }
 
 EncodedBlob encode_constraints_blob(const ConstraintCollection& constraints, CompressionLevel level) {
-    return encode_envelope(V0, [&](Writer& out) { encode_ser_constraints(out, constraints); }, level);
+    return encode_envelope(V0, constraints_payload(constraints), level);
 }
 
 EncodedBlob encode_model_blob(const Model& model, CompressionLevel level) {
-    return encode_envelope(V0, [&](Writer& out) { encode_ser_model(out, model); }, level);
+    return encode_envelope(V0, model_payload(model), level);
 }
 
 EncodedBlob encode_solution_blob(const Solution& solution, CompressionLevel level) {
-    return encode_envelope(V1, [&](Writer& out) { encode_ser_solution_v1(out, solution); }, level);
+    return encode_envelope(V1, solution_payload(solution), level);
+}
+
+WrittenBlob write_environment_blob(const Environment& environment, CompressionLevel level,
+                                   const BlobAllocator& allocate) {
+    return write_envelope(V0, environment_payload(environment), level, allocate);
+}
+
+WrittenBlob write_expression_blob(const Expression& expression, CompressionLevel level,
+                                  const BlobAllocator& allocate) {
+    return write_envelope(V0, expression_payload(expression), level, allocate);
+}
+
+WrittenBlob write_constraints_blob(const ConstraintCollection& constraints, CompressionLevel level,
+                                   const BlobAllocator& allocate) {
+    return write_envelope(V0, constraints_payload(constraints), level, allocate);
+}
+
+WrittenBlob write_model_blob(const Model& model, CompressionLevel level, const BlobAllocator& allocate) {
+    return write_envelope(V0, model_payload(model), level, allocate);
+}
+
+WrittenBlob write_solution_blob(const Solution& solution, CompressionLevel level,
+                                const BlobAllocator& allocate) {
+    return write_envelope(V1, solution_payload(solution), level, allocate);
 }
 
 std::expected<Environment, BlobErr> decode_environment_blob(std::string_view blob) {

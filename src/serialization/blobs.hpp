@@ -30,6 +30,19 @@ EncodedBlob encode_constraints_blob(const ConstraintCollection& constraints, Com
 EncodedBlob encode_model_blob(const Model& model, CompressionLevel level);
 EncodedBlob encode_solution_blob(const Solution& solution, CompressionLevel level);
 
+/// The same, written straight into memory of the caller's, which spares a copy of what can be large.
+using WrittenBlob = std::expected<void, CompressionErr>;
+
+WrittenBlob write_environment_blob(const Environment& environment, CompressionLevel level,
+                                   const BlobAllocator& allocate);
+WrittenBlob write_expression_blob(const Expression& expression, CompressionLevel level,
+                                  const BlobAllocator& allocate);
+WrittenBlob write_constraints_blob(const ConstraintCollection& constraints, CompressionLevel level,
+                                   const BlobAllocator& allocate);
+WrittenBlob write_model_blob(const Model& model, CompressionLevel level, const BlobAllocator& allocate);
+WrittenBlob write_solution_blob(const Solution& solution, CompressionLevel level,
+                                const BlobAllocator& allocate);
+
 std::expected<Environment, BlobErr> decode_environment_blob(std::string_view blob);
 /// Expressions are stored by position, so these two are told in which environment they stand.
 std::expected<Expression, BlobErr> decode_expression_blob(std::string_view blob,

@@ -2,6 +2,7 @@
 
 #include "serialization/compression.hpp"
 #include "serialization/wire/fields.hpp"
+#include "utils/fault.hpp"
 
 namespace velmora {
 namespace {
@@ -36,7 +37,8 @@ Decoded<VersionedPayload> decode_ser_versioned(std::string_view blob) {
     return VersionedPayload{layer->data, static_cast<BlobVersion>(layer->number)};
 }
 
-std::string encode_layers(BlobVersion version, bool is_compressed, const wire::Message& data) {
+void write_layers(BlobVersion version, bool is_compressed, const wire::Message& data,
+                  const BlobAllocator& allocate) {
     const std::uint64_t data_size = wire::message_size(data);
     const wire::Message layers = [&](wire::Writer& versioned) {
         versioned.number(Number, std::to_underlying(version));
@@ -45,21 +47,37 @@ std::string encode_layers(BlobVersion version, bool is_compressed, const wire::M
             compressed.sized(Data, data_size, [&] { data(compressed); });
         });
     };
-    std::string blob;
-    blob.reserve(wire::message_size(layers));
-    wire::write_message(layers, [&](std::string_view piece) { blob += piece; });
-    return blob;
+    std::span<char> blob = allocate(wire::message_size(layers));
+    wire::write_message(layers, [&](std::string_view piece) {
+        if (piece.size() > blob.size()) fault("a blob is longer than its size was counted");
+        blob = blob.subspan(std::ranges::copy(piece, blob.begin()).out - blob.begin());
+    });
+    if (!blob.empty()) fault("a blob is shorter than its size was counted");
 }
 
 }  // namespace
 
-std::expected<std::string, CompressionErr> encode_envelope(BlobVersion version, const wire::Message& payload,
-                                                           CompressionLevel level) {
-    if (!level) return encode_layers(version, false, payload);
+std::expected<void, CompressionErr> write_envelope(BlobVersion version, const wire::Message& payload,
+                                                   CompressionLevel level, const BlobAllocator& allocate) {
+    if (!level) {
+        write_layers(version, false, payload, allocate);
+        return {};
+    }
     Compressor compressor(*level);
     wire::write_message(payload, [&](std::string_view piece) { compressor.write(piece); });
     const std::string frame = TRY(std::move(compressor).finish());
-    return encode_layers(version, true, [&](wire::Writer& out) { out.put_bytes(frame); });
+    write_layers(version, true, [&](wire::Writer& out) { out.put_bytes(frame); }, allocate);
+    return {};
+}
+
+std::expected<std::string, CompressionErr> encode_envelope(BlobVersion version, const wire::Message& payload,
+                                                           CompressionLevel level) {
+    std::string blob;
+    TRY(write_envelope(version, payload, level, [&](std::size_t size) {
+        blob.resize(size);
+        return std::span(blob);
+    }));
+    return blob;
 }
 
 std::expected<void, BlobErr> decode_envelope(std::string_view blob, const PayloadDecoder& decode) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,13 @@ enum class BlobVersion : std::uint8_t { V0, V1, Unversioned };
 
 /// The zstd level, or nothing for a plain payload.
 using CompressionLevel = std::optional<std::int32_t>;
+
+/// The memory for a blob of `size` bytes, which is called for once its size is known.
+using BlobAllocator = std::function<std::span<char>(std::size_t size)>;
+
+/// Writes the blob straight into the memory that `allocate` gives.
+std::expected<void, CompressionErr> write_envelope(BlobVersion version, const wire::Message& payload,
+                                                   CompressionLevel level, const BlobAllocator& allocate);
 
 std::expected<std::string, CompressionErr> encode_envelope(BlobVersion version, const wire::Message& payload,
                                                            CompressionLevel level);
