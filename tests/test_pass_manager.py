@@ -24,6 +24,7 @@ from passes import (
 from velmora import errors, transformations
 from velmora.transformations import (
     ActionType,
+    AnalysisPass,
     BinarySpinPass,
     ChangeSensePass,
     IfElsePass,
@@ -161,6 +162,13 @@ def test_a_name_that_comes_again_keeps_its_place_in_the_cache():
     assert (ir.cache["a"], ir.cache["choice"]) == (2, "earlier")
     assert ir.cache.if_else_info().fulfilled_condition is True
     assert (keys(seen[0]), seen[0]["a"], seen[1].if_else_info()) == (["a"], 1, None)
+
+
+def test_a_name_is_read_afresh_for_the_check_the_cache_and_the_log():
+    reads = iter(range(10))
+    members = {"name": property(lambda self: f"n{next(reads)}"), "run": lambda self, model, cache: 1}
+    ir = run(type("Changing", (AnalysisPass,), members)())
+    assert (keys(ir.cache), ir.execution_log[0].pass_name) == (["n1"], "n2")
 
 
 def test_the_cache_hands_out_python_results_themselves_and_native_ones_as_copies():

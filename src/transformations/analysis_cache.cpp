@@ -26,10 +26,11 @@ void AnalysisCache::insert_beneath(Place place, const std::string& name, Analysi
 AnalysisCache AnalysisCache::for_undoing(const std::string& name, const AnalysisResult& own) const {
     AnalysisCache copy = *this;
     const auto found = results_->find(name);
-    if (found == results_->end() || found->second.result == own) return copy;
+    const bool held = found != results_->end();
+    if (held && found->second.result == own) return copy;
     if (own) {
-        copy.results_.edit().at(name).result = own;
-    } else if (found->second.source == Source::Transformation) {
+        copy.results_.edit().try_emplace(name, Entry{copy.reserve_place()}).first->second.result = own;
+    } else if (held && found->second.source == Source::Transformation) {
         copy.results_.edit().erase(name);
     }
     return copy;

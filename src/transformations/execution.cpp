@@ -83,9 +83,10 @@ class Execution {
 
     PassResult<void> close(LogElement& step, const BasePass& pass, const AnalysisResult& result,
                            Source source) {
-        step.pass_name = TRY(pass.name());
-        if (result) ir_.cache.insert(step.pass_name, result, source);
+        // A name is read for each use, as a pass written elsewhere may give another one each time.
+        if (result) ir_.cache.insert(TRY(pass.name()), result, source);
         step.timing.end = system_clock_now();
+        step.pass_name = TRY(pass.name());
         return {};
     }
 
