@@ -47,6 +47,36 @@ const Case a_fault_poisons_only_the_records_that_it_unwinds_through([] {
     check(*lock_or_panic(released) == 3);
 });
 
+const Case a_busy_second_record_poisons_the_first_but_not_its_holder([] {
+    static const Shared<int> first(1);
+    static const Shared<int> second(2);
+    {
+        const auto held = lock_or_panic(second);
+        const std::string message = panic_message_of([] {
+            const auto a = lock_or_panic(first);
+            const auto b = lock_or_panic(second);
+        });
+        check(message.starts_with(std::string(lock_failure) + "WouldBlock"));
+    }
+    check(panic_message_of([] { const auto lock = lock_or_panic(first); }).contains("Poisoned(..)"));
+    check(*lock_or_panic(second) == 2);
+});
+
+const Case a_lock_taken_while_a_fault_unwinds_poisons_nothing([] {
+    static const Shared<int> record(1);
+    struct Cleanup {
+        Cleanup() = default;
+        Cleanup(const Cleanup&) = delete;
+        Cleanup& operator=(const Cleanup&) = delete;
+        ~Cleanup() { *lock_or_panic(record) += 1; }
+    };
+    panic_message_of([] {
+        const Cleanup cleanup;
+        fault("boom");
+    });
+    check(*lock_or_panic(record) == 2);
+});
+
 const Case exhausted_memory_poisons_nothing([] {
     static const Shared<int> record(1);
     panic_message_of([] {
