@@ -1,12 +1,15 @@
 """LP files between us and HiGHS, SCIP and dimod, in both directions."""
 
+import os
 import random
-from math import inf
+from math import copysign, inf
 
 import dimod
 import highspy
 import pyscipopt
 import pytest
+from hypothesis import given, settings
+from hypothesis import strategies as st
 
 import velmora as vl
 from lp_contents import columns, rows, terms
@@ -138,3 +141,154 @@ def test_quadratic_optimum(optimum, written, tmp_path):
     # SCIP writes the quadratic part as a constraint.
     scip_from(written(model)).writeProblem(str(tmp_path / "scip.lp"), verbose=False)
     assert scip_optimum(written(LpTranslator.to_zu(tmp_path / "scip.lp"))) == pytest.approx(3, abs=1e-4)
+
+
+def highs_contents(path):
+    """The sense, objective, rows and columns as `LpTranslator.to_zu` would give them; None if refused."""
+    highs = highspy.Highs()
+    highs.silent()
+    if highs.readModel(str(path)) == highspy.HighsStatus.kError or highs.getModel().hessian_.dim_:
+        return None
+    lp = highs.getLp()
+    names = list(lp.col_names_)
+    objective = {name: cost for name, cost in zip(names, lp.col_cost_, strict=True) if cost}
+    if lp.offset_:
+        objective[""] = lp.offset_
+    matrix = [{} for _ in range(lp.num_row_)]
+    columns_first = lp.a_matrix_.format_ == highspy.MatrixFormat.kColwise
+    for outer in range(len(lp.a_matrix_.start_) - 1):
+        for k in range(lp.a_matrix_.start_[outer], lp.a_matrix_.start_[outer + 1]):
+            row, column = (
+                (lp.a_matrix_.index_[k], outer) if columns_first else (outer, lp.a_matrix_.index_[k])
+            )
+            matrix[row][names[column]] = lp.a_matrix_.value_[k]
+    integral = list(lp.integrality_) or [highspy.HighsVarType.kContinuous] * len(names)
+    return (
+        Sense.Max if lp.sense_ == highspy.ObjSense.kMaximize else Sense.Min,
+        objective,
+        [
+            ({name: c for name, c in row.items() if c}, *sides)
+            for row, *sides in zip(matrix, lp.row_lower_, lp.row_upper_, strict=True)
+        ],
+        {
+            name: (kind != highspy.HighsVarType.kContinuous, lower, upper)
+            for name, kind, lower, upper in zip(names, integral, lp.col_lower_, lp.col_upper_, strict=True)
+        },
+    )
+
+
+def scip_contents(path):
+    scip = pyscipopt.Model()
+    scip.hideOutput()
+    try:
+        scip.readProblem(str(path))
+    except OSError:
+        return None
+    if not all(constraint.isLinear() for constraint in scip.getConss()):
+        return None
+
+    def side(value):
+        return copysign(inf, value) if abs(value) >= scip.infinity() else value
+
+    objective = {x.name: x.getObj() for x in scip.getVars() if x.getObj()}
+    if scip.getObjoffset():
+        objective[""] = scip.getObjoffset()
+    return (
+        Sense.Max if scip.getObjectiveSense() == "maximize" else Sense.Min,
+        objective,
+        [
+            (
+                {name: c for name, c in scip.getValsLinear(constraint).items() if c},
+                side(scip.getLhs(constraint)),
+                side(scip.getRhs(constraint)),
+            )
+            for constraint in scip.getConss()
+        ],
+        {
+            x.name: (x.vtype() != "CONTINUOUS", side(x.getLbOriginal()), side(x.getUbOriginal()))
+            for x in scip.getVars()
+        },
+    )
+
+
+def our_contents(model):
+    sides = {"<=": lambda rhs: (-inf, rhs), ">=": lambda rhs: (rhs, inf), "=": lambda rhs: (rhs, rhs)}
+    objective = {name: c for name, c in terms(model.objective).items() if c}
+    return (
+        model.sense,
+        objective if all("*" not in name for name in objective) else None,
+        [
+            ({name: c for name, c in lhs.items() if c}, *sides[sign](rhs))
+            for lhs, sign, rhs in rows(model).values()
+        ],
+        {name: (kind != "R", lower, upper) for name, (kind, lower, upper) in columns(model).items()},
+    )
+
+
+def agree(first, second):
+    """Equal, apart from the columns that only one of the two knows."""
+    shared = first[3].keys() & second[3].keys()
+    return first[:3] == second[:3] and all(first[3][name] == second[3][name] for name in shared)
+
+
+LP_NAMES = ["x", "y", "e", "e1", "E2", "free", "st1", "bin_a", "endx", "inf2"]
+LP_NUMBERS = ["2", "3.5", ".5", "5.", "1e2", "1E-2", "2e+1", "0", "10"]
+LP_GAPS = ["", " ", "  ", "\t"]
+
+
+@st.composite
+def lp_texts(draw):
+    """Linear LP text as people write it, with the spellings on which readers are known to part."""
+
+    def pick(options):
+        return draw(st.sampled_from(options))
+
+    def expression():
+        text = ""
+        for i in range(draw(st.integers(1, 4))):
+            sign = pick(["+", "-", ""] if i == 0 else ["+", "-"])
+            coefficient = pick(["", *LP_NUMBERS]) + pick(LP_GAPS)
+            text += pick(LP_GAPS) + sign + pick(LP_GAPS) + coefficient + pick(LP_NAMES) + pick(LP_GAPS)
+        return text.replace(" ", "\n ", 1) if draw(st.booleans()) else text
+
+    lines = [pick(["", "\\ Problem name: p", "\\Model q"])]
+    lines.append(pick(["Minimize", "Maximize", "MINIMIZE", "min", "max", "Minimum"]))
+    lines.append(pick(LP_GAPS) + pick(["obj: ", "", "OBJ : "]) + expression() + pick(["", " \\ note"]))
+    lines.append(pick(["Subject To", "st", "s.t.", "SUBJECT TO", "such that"]))
+    for i in range(draw(st.integers(0, 3))):
+        label = pick([f"c{i}:", f"c{i} :", "", f"r_{i}: "])
+        comparator = pick(["<=", ">=", "=", "\n<=", "\n="])
+        rhs = pick(["", "-", "+", "- "]) + pick(LP_NUMBERS)
+        lines.append(pick(LP_GAPS) + label + expression() + pick(LP_GAPS) + comparator + pick(LP_GAPS) + rhs)
+    lines.append(pick(["Bounds", "bounds"]))
+    for _ in range(draw(st.integers(0, 3))):
+        x, a, b = pick(LP_NAMES), pick(LP_NUMBERS), pick(LP_NUMBERS)
+        forms = [
+            f"{x} <= {a}",
+            f"{x} >= -{a}",
+            f"-{a} <= {x} <= {b}",
+            f"{x} free",
+            f"{x} = {a}",
+            f"{a} <= {x}",
+        ]
+        forms += [f"{x}<={a}", f"{x} >= -inf", f"-inf <= {x} <= {a}", f"{x} >= -infinity", f"{x} Free"]
+        lines.append(pick(LP_GAPS) + pick(forms))
+    for headers in (["General", "Generals", "Integers"], ["Binary", "Binaries", "bin"]):
+        if draw(st.booleans()):
+            lines += [pick(headers), " " + " ".join(draw(st.lists(st.sampled_from(LP_NAMES), max_size=2)))]
+    return "\n".join([*lines, pick(["End", "end", "END"]), ""])
+
+
+@settings(max_examples=300, deadline=None)
+@given(text=lp_texts())
+def test_where_highs_and_scip_agree_we_read_the_same_or_refuse(text, tmp_path_factory):
+    path = tmp_path_factory.getbasetemp() / f"agree-{os.getpid()}.lp"
+    path.write_text(text)
+    highs, scip = highs_contents(path), scip_contents(path)
+    if highs is None or scip is None or not agree(highs, scip):
+        return
+    try:
+        ours = our_contents(LpTranslator.to_zu(text))
+    except vl.errors.TranslationError:
+        return
+    assert agree(ours, highs)
