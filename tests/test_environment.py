@@ -1,3 +1,4 @@
+import gc
 import re
 import threading
 
@@ -31,6 +32,17 @@ def test_one_environment_is_active_for_each_thread():
         assert vl.Variable("x")._environment == env != seen[0]._environment
     with pytest.raises(errors.NoActiveEnvironmentFoundError):
         vl.Expression()
+
+
+def test_the_active_environment_outlives_its_object_until_any_exit():
+    vl.Environment().__enter__()
+    gc.collect()
+    x = vl.Variable("x")
+    assert str(x._environment).endswith("\n  x")
+    assert vl.Environment().__exit__(None, None, None) is None
+    with pytest.raises(errors.NoActiveEnvironmentFoundError):
+        vl.Variable("y")
+    assert vl.Environment().__exit__(1, 2, 3) is None
 
 
 @pytest.mark.parametrize(
