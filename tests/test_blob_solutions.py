@@ -106,6 +106,33 @@ def test_feasibility_follows_from_the_flags_that_are_there():
     ]
 
 
+@pytest.mark.parametrize(
+    ("version", "surplus"),
+    [
+        (v1, {}),
+        (
+            v0,
+            {
+                "has_obj_value": [T, T, F],
+                "constraints": flag_rows([T], [F], [T]),
+                "variable_bounds": flag_rows([T], [T], None),
+            },
+        ),
+    ],
+)
+def test_values_past_the_last_sample_are_ignored(version, surplus):
+    exact = {"counts": [3, 1], "obj_values": [1, 2], "raw_energies": [4, 5]}
+    if version is v0:
+        exact |= {"constraints": flag_rows([T], [F]), "variable_bounds": flag_rows([T], [T])}
+    decoded = Solution.decode(
+        version(
+            **{**exact, "counts": [3, 1, 5], "obj_values": [1, 2, 3], "raw_energies": [4, 5, 6], **surplus}
+        )
+    )
+    assert decoded == Solution.decode(version(**exact))
+    assert decoded.cvar(0.5) == 1
+
+
 def test_a_position_without_a_column_keeps_its_number():
     for blob in [v1(sample_types=b"\0\4\1", ints=[9]), v0(sample_types=b"\0\4\1", sample_len=3, ints=[9])]:
         decoded = Solution.decode(blob)

@@ -47,6 +47,8 @@ Decoded<Solution> assemble_solution(SolutionFields fields, const PerKind& stream
     const PerKind peers = TRY(count_columns(fields.sample_types.data));
     TRY(check_sizes(fields, peers, stream_lengths));
 
+    drop_surplus(fields.counts, fields.num_samples);
+
     std::vector<SampleCol> columns;
     columns.reserve(fields.variable_names.size());
     PerKind ranks{};

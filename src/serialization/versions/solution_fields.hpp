@@ -20,6 +20,13 @@ struct SolutionFields {
     std::optional<wire::Embedded<decode_ser_timing>> timing;
 };
 
+/// A list that holds a value for each sample keeps those of the first `samples`; the rest would skew whatever
+/// is computed over the list.
+template <class List>
+void drop_surplus(List& list, std::uint64_t samples) {
+    if (list.size() > samples) list.resize(samples);
+}
+
 /// Where a column's values are to be found: it is the `rank`-th of the `peers` columns of its kind.
 struct ColumnPlace {
     VarId varid;

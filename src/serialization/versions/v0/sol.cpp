@@ -73,14 +73,16 @@ Decoded<SampleCol> read_column(const SerSolution& message, ColumnPlace place, st
     }
 }
 
-std::optional<SharedList<double>> if_all_present(FlaggedValues list) {
+std::optional<SharedList<double>> if_all_present(FlaggedValues list, std::uint64_t samples) {
+    drop_surplus(list.values, samples);
+    drop_surplus(list.is_present, samples);
     if (!std::ranges::all_of(list.is_present, std::identity())) return std::nullopt;
     return std::move(list.values);
 }
 
-std::optional<FlagRows> if_all_present(const std::vector<OptBoolVec>& rows) {
+std::optional<FlagRows> if_all_present(const std::vector<OptBoolVec>& rows, std::uint64_t samples) {
     FlagRows flags;
-    for (const OptBoolVec& row : rows) {
+    for (const OptBoolVec& row : std::span(rows).first(std::min<std::uint64_t>(rows.size(), samples))) {
         if (!row.vector) return std::nullopt;
         flags.push_row(row.vector->values.size(),
                        [&](std::size_t column) { return row.vector->values[column]; });
@@ -107,10 +109,10 @@ Decoded<Solution> from_ser_solution_v0(SerSolution message) {
         std::move(message.common),
         {message.bins.data.size(), message.spins.size(), message.ints.size(), message.reals.size()},
         [&](ColumnPlace place) { return read_column(message, place, samples); }));
-    solution.obj_values = if_all_present(std::move(message.obj_values));
-    solution.raw_energies = if_all_present(std::move(message.raw_energies));
-    solution.constraints = if_all_present(message.constraints);
-    solution.variable_bounds = if_all_present(message.variable_bounds);
+    solution.obj_values = if_all_present(std::move(message.obj_values), samples);
+    solution.raw_energies = if_all_present(std::move(message.raw_energies), samples);
+    solution.constraints = if_all_present(message.constraints, samples);
+    solution.variable_bounds = if_all_present(message.variable_bounds, samples);
     if (solution.constraints && solution.variable_bounds)
         solution.feasible = rows_all_true(*solution.constraints, *solution.variable_bounds);
     solution.sense = TRY(message.sense ? decode_sense(*message.sense) : infer_sense(solution));

@@ -176,6 +176,8 @@ Decoded<Solution> from_ser_solution_v1(SerSolution message) {
                                message.ints.size(), message.reals.size()},
                               [&](ColumnPlace place) { return read_column(message, place, samples); }));
     solution.sense = sense;
+    drop_surplus(message.obj_values, samples);
+    drop_surplus(message.raw_energies, samples);
     if (!message.obj_values.empty()) solution.obj_values = std::move(message.obj_values);
     if (!message.raw_energies.empty()) solution.raw_energies = std::move(message.raw_energies);
     const auto& constraints = solution.constraints = read_flags(message.constraints, samples);
