@@ -88,6 +88,12 @@ def test_terms_are_sorted_marked_and_counted_anew(env, xs, fields, build):
     )
 
 
+def test_a_quadratic_part_without_marks_is_none(env):
+    # The writer could not store such a part, so keeping it would make the next round trip lose it.
+    decoded = vl.Expression.decode(wrap(pb.SerExpression(quad_size=5)), env)
+    assert decoded.equal_contents(vl.Expression(env))
+
+
 @pytest.mark.parametrize(
     ("fields", "text"),
     [

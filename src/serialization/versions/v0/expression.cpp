@@ -141,8 +141,10 @@ Decoded<UnboundExpression> from_ser_expression(SerExpression message) {
     if (message.ho_size != 0) terms.higher_order = TRY(higher_order_terms(message));
     mark_term_variables(terms);
     const std::uint64_t past_last_mark = terms.active.empty() ? 0 : std::uint64_t{terms.active.back()} + 1;
-    return UnboundExpression{message.offset, TermStore(std::move(terms), message.quad_size != 0,
-                                                       std::max(message.active.length, past_last_mark))};
+    const std::uint64_t active_length = std::max(message.active.length, past_last_mark);
+    // The writer gives a quadratic part the length of the marks, so without marks it could not store one.
+    const bool has_quadratic = message.quad_size != 0 && active_length != 0;
+    return UnboundExpression{message.offset, TermStore(std::move(terms), has_quadratic, active_length)};
 }
 
 }  // namespace
