@@ -1,11 +1,12 @@
 """Timers and timings."""
 
+import math
 import re
 from datetime import UTC, datetime, timedelta
 
 import pytest
 
-from velmora import Timer
+from velmora import Solution, Timer
 
 
 def test_a_timer_reads_the_wall_clock_in_utc():
@@ -36,3 +37,17 @@ def test_qpu_time_adds_up_and_is_never_negative():
     assert repr(timing).endswith(", qpu=2)")
     timing.qpu = None
     assert timing.qpu is None
+
+
+def test_timings_are_equal_by_value_and_have_no_order():
+    timing = Timer.start().stop()
+    copy = Solution._build([], timing=timing).runtime
+    assert copy is not timing and copy == timing and not copy != timing and timing != 3
+    timing.qpu, copy.qpu = 0.0, -0.0
+    assert timing == copy
+    copy.qpu = math.nan
+    assert copy != copy
+    with pytest.raises(TypeError):
+        timing < copy
+    with pytest.raises(AttributeError, match=r"^can't delete attribute$"):
+        del timing.qpu
