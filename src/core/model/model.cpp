@@ -7,15 +7,6 @@
 #include "utils/expected.hpp"
 
 namespace velmora {
-namespace {
-
-template <class Visit>
-void for_each_expression(const Model& model, Visit visit) {
-    visit(model.objective);
-    for (const auto& [key, constraint] : model.constraints) visit(constraint.lhs);
-}
-
-}  // namespace
 
 Model new_model(std::optional<std::string_view> name, Sense sense, Environment environment) {
     return {{environment}, std::string(name.value_or("unnamed")), {}, std::move(environment), sense};
@@ -70,27 +61,35 @@ std::expected<void, DifferentEnvsErr> substitute_in_model(Model& model, const Va
     return {};
 }
 
-std::vector<VarId> model_variable_ids(const Model& model) {
+std::vector<VarId> model_variable_ids(const Model& model,
+                                      const std::function<void(const Constraint&)>& visit) {
     boost::dynamic_bitset<> seen(lock_or_panic(model.environment)->variables.size());
     std::vector<VarId> ids;
-    for_each_expression(model, [&](const Expression& expression) {
+    const auto collect = [&](const Expression& expression) {
         for (const VarId id : expression.terms->active) {
             if (id >= seen.size()) fault("variable index past the end of its environment");
             if (!seen.test_set(id)) ids.push_back(id);
         }
-    });
+    };
+    collect(model.objective);
+    for (const auto& [key, constraint] : model.constraints) {
+        if (visit) visit(constraint);
+        collect(constraint.lhs);
+    }
     return ids;
 }
 
 std::vector<Vtype> model_vtypes(const Model& model) {
+    return vtypes_of_variables(model, model_variable_ids(model));
+}
+
+std::vector<Vtype> vtypes_of_variables(const Model& model, std::span<const VarId> ids) {
     std::vector<Vtype> found;
-    for_each_expression(model, [&](const Expression& expression) {
-        const auto environment = lock_or_panic(expression.environment);
-        for (const VarId id : expression.terms->active) {
-            const Vtype vtype = environment->at(id).vtype;
-            if (std::ranges::find(found, vtype) == found.end()) found.push_back(vtype);
-        }
-    });
+    const auto environment = lock_or_panic(model.environment);
+    for (const VarId id : ids) {
+        const Vtype vtype = environment->at(id).vtype;
+        if (std::ranges::find(found, vtype) == found.end()) found.push_back(vtype);
+    }
     return found;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "core/constraints/collection.hpp"
 #include "core/model/sense.hpp"
 
@@ -39,13 +41,18 @@ Model deep_clone_model(const Model& model);
 std::expected<void, DifferentEnvsErr> substitute_in_model(Model& model, const VarRef& target,
                                                           Expression replacement);
 
-/// The variables marked in the objective and then in each left side, each once, in that order.
-std::vector<VarId> model_variable_ids(const Model& model);
+/// The variables marked in the objective and then in each left side, each once, in that order. `visit` sees
+/// each constraint on the way, for a caller that needs both and would rather walk a large model once.
+std::vector<VarId> model_variable_ids(const Model& model,
+                                      const std::function<void(const Constraint&)>& visit = nullptr);
 
 inline std::size_t count_active_variables(const Model& model) { return model_variable_ids(model).size(); }
 
 /// The types of those variables, in the order of their first occurrence.
 std::vector<Vtype> model_vtypes(const Model& model);
+
+/// The types of the variables `ids`, each once, in the order of `ids`.
+std::vector<Vtype> vtypes_of_variables(const Model& model, std::span<const VarId> ids);
 
 /// Equal in one and the same environment. Everything that the hash covers in the objective counts.
 bool model_equals(const Model& a, const Model& b);

@@ -52,12 +52,16 @@ EnumSet<ConstraintType> constraint_type_set(const std::vector<ConstraintType>& t
 ModelSpecs model_specs(const Model& model) {
     EnumSet<ConstraintType> types;
     std::size_t constraint_degree = 0;
-    for (const auto& [key, constraint] : model.constraints) {
+    const std::vector<VarId> variables = model_variable_ids(model, [&](const Constraint& constraint) {
         types.insert(constraint_type_of(constraint.comparator));
         constraint_degree = std::max(constraint_degree, constraint.lhs.degree());
-    }
-    return {model.sense,       vtype_set(model_vtypes(model)), types, model.objective.degree(),
-            constraint_degree, count_active_variables(model)};
+    });
+    return {model.sense,
+            vtype_set(vtypes_of_variables(model, variables)),
+            types,
+            model.objective.degree(),
+            constraint_degree,
+            variables.size()};
 }
 
 bool specs_satisfied(const ModelSpecs& tested, const ModelSpecs& requirement) {

@@ -44,10 +44,11 @@ std::string objective_text(const Expression& objective) {
 }  // namespace
 
 std::string model_repr(const Model& model) {
-    const auto entry_text = [](const auto& entry) { return constraint_to_string(entry.constraint); };
-    return concat("Model(name=", model.name, ", sense=", format_sense(model.sense),
-                  ", objective=", objective_text(model.objective), ", constraints=[",
-                  join(model.constraints, ", ", entry_text), "])");
+    std::string text = concat("Model(name=", model.name, ", sense=", format_sense(model.sense),
+                              ", objective=", objective_text(model.objective), ", constraints=[");
+    append_constraint_texts(text, model.constraints, ", ");
+    text += "])";
+    return text;
 }
 
 }  // namespace velmora

@@ -16,14 +16,33 @@ void write_constraint(TextWriter& writer, const Constraint& constraint) {
     writer.write_fitted(concat(constraint.rhs));
 }
 
-void write_constraints(TextWriter& writer, const ConstraintCollection& constraints) {
-    for (bool is_first = true; const auto& [key, constraint] : constraints) {
-        if (!std::exchange(is_first, false)) writer.write_newline_indent();
-        writer.write_fitted(key + ": ");
-        writer.indent += 2;
-        write_constraint(writer, constraint);
-        writer.indent -= 2;
+/// In a large model every name is a cache miss. Asked for while the constraint before is written, the names
+/// of one constraint arrive together.
+void prefetch_names(const Expression& expression) {
+    const auto environment = lock_or_panic(expression.environment);
+    for (const VarId id : expression.terms->active) {
+        if (id < environment->variables.size()) __builtin_prefetch(&environment->variables[id]);
     }
+}
+
+/// Calls `write(entry)` for each entry, in order.
+template <class Write>
+void for_each_prefetched(const ConstraintCollection& constraints, Write write) {
+    if (!constraints.empty()) prefetch_names(constraints[0].constraint.lhs);
+    for (std::size_t i = 0; i < constraints.size(); ++i) {
+        if (i + 1 < constraints.size()) prefetch_names(constraints[i + 1].constraint.lhs);
+        write(constraints[i]);
+    }
+}
+
+void write_constraints(TextWriter& writer, const ConstraintCollection& constraints) {
+    for_each_prefetched(constraints, [&, is_first = true](const auto& entry) mutable {
+        if (!std::exchange(is_first, false)) writer.write_newline_indent();
+        writer.write_fitted(entry.key + ": ");
+        writer.indent += 2;
+        write_constraint(writer, entry.constraint);
+        writer.indent -= 2;
+    });
 }
 
 void write_section_title(TextWriter& writer, std::string_view title) {
@@ -73,6 +92,17 @@ std::string constraint_to_string(const Constraint& constraint) {
     TextWriter writer;
     write_constraint(writer, constraint);
     return std::move(writer.text);
+}
+
+void append_constraint_texts(std::string& text, const ConstraintCollection& constraints,
+                             std::string_view separator) {
+    TextWriter writer{.text = std::move(text)};
+    for_each_prefetched(constraints, [&, is_first = true](const auto& entry) mutable {
+        if (!std::exchange(is_first, false)) writer.text += separator;
+        writer.column = 0;  // as on a fresh writer
+        write_constraint(writer, entry.constraint);
+    });
+    text = std::move(writer.text);
 }
 
 std::string format_constraint_debug(const Constraint& constraint) {

@@ -10,6 +10,10 @@ namespace velmora {
 /// "x + y <= 3", without the name.
 std::string constraint_to_string(const Constraint& constraint);
 
+/// `constraint_to_string` of each entry, in order, with `separator` between them.
+void append_constraint_texts(std::string& text, const ConstraintCollection& constraints,
+                             std::string_view separator);
+
 /// Every field of the record, one a line.
 std::string format_constraint_debug(const Constraint& constraint);
 
