@@ -260,7 +260,7 @@ def lp_texts(draw):
         comparator = pick(["<=", ">=", "=", "\n<=", "\n="])
         rhs = pick(["", "-", "+", "- "]) + pick(LP_NUMBERS)
         lines.append(pick(LP_GAPS) + label + expression() + pick(LP_GAPS) + comparator + pick(LP_GAPS) + rhs)
-    lines.append(pick(["Bounds", "bounds"]))
+    bounds = [pick(["Bounds", "bounds"])]
     for _ in range(draw(st.integers(0, 3))):
         x, a, b = pick(LP_NAMES), pick(LP_NUMBERS), pick(LP_NUMBERS)
         forms = [
@@ -272,10 +272,13 @@ def lp_texts(draw):
             f"{a} <= {x}",
         ]
         forms += [f"{x}<={a}", f"{x} >= -inf", f"-inf <= {x} <= {a}", f"{x} >= -infinity", f"{x} Free"]
-        lines.append(pick(LP_GAPS) + pick(forms))
+        bounds.append(pick(LP_GAPS) + pick(forms))
+    types = []
     for headers in (["General", "Generals", "Integers"], ["Binary", "Binaries", "bin"]):
         if draw(st.booleans()):
-            lines += [pick(headers), " " + " ".join(draw(st.lists(st.sampled_from(LP_NAMES), max_size=2)))]
+            types += [pick(headers), " " + " ".join(draw(st.lists(st.sampled_from(LP_NAMES), max_size=2)))]
+    # Solvers write the bounds first, but read them in either place.
+    lines += [*bounds, *types] if draw(st.booleans()) else [*types, *bounds]
     return "\n".join([*lines, pick(["End", "end", "END"]), ""])
 
 

@@ -191,6 +191,11 @@ def test_constraints_over_several_lines_and_without_labels():
         ("-1 <= x <= 5\nBinary x", ("B", 0, 1)),
         ("x = 0\nBinary x", ("I", 0, 0)),
         ("x >= 1\nBinary x", ("I", 1, 1)),
+        ("x >= -1\nBinary\n x\nBounds\n x <= 5", ("I", 0, 5)),
+        ("x <= 9\nBinary\n x\nBounds\n x >= -1", ("I", -1, 1)),
+        ("Binary\n x\nBounds\n x free", ("I", -inf, 1)),
+        ("Binary\n x\nBounds\n x <= inf", ("B", 0, 1)),
+        ("x >= -1\nBinary\n x\nBounds\n x <= 1", ("B", 0, 1)),
     ],
 )
 def test_bounds(lines, expected):

@@ -45,24 +45,36 @@ std::optional<LpBounds::Entry> parse_line(std::string_view line) {
 
 }  // namespace
 
-LazyBounds LpBounds::of(std::string_view name) const {
+const LpBounds::Entry* LpBounds::find(std::string_view name) const {
     const auto position = positions.find(name);
-    return position ? entries[*position].sides : LazyBounds{};
+    return position ? &entries[*position] : nullptr;
+}
+
+LazyBounds LpBounds::of(std::string_view name) const {
+    const Entry* entry = find(name);
+    return entry ? entry->sides : LazyBounds{};
 }
 
 LpResult<LpBounds> lp_read_bounds(std::span<const std::string_view> lines, bool is_own) {
     LpBounds bounds;
     bounds.positions.reserve(lines.size());
-    for (const std::string_view line : lines) {
-        auto entry = parse_line(line);
-        if (!entry) return lp_error("malformed bound: ", line);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto entry = parse_line(lines[i]);
+        if (!entry) return lp_error("malformed bound: ", lines[i]);
+        entry->lines = {i, i};
         if (bounds.positions.insert(entry->name, varid_from_index(bounds.entries.size()))) {
             if (is_own && !entry->sides.lower) entry->sides.lower.emplace(unbounded);
             bounds.entries.push_back(*entry);
         } else {
-            LazyBounds& sides = bounds.entries[*bounds.positions.find(entry->name)].sides;
-            if (entry->sides.lower) sides.lower = entry->sides.lower;
-            if (entry->sides.upper) sides.upper = entry->sides.upper;
+            LpBounds::Entry& known = bounds.entries[*bounds.positions.find(entry->name)];
+            if (entry->sides.lower) {
+                known.sides.lower = entry->sides.lower;
+                known.lines[0] = i;
+            }
+            if (entry->sides.upper) {
+                known.sides.upper = entry->sides.upper;
+                known.lines[1] = i;
+            }
         }
     }
     return bounds;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -15,12 +16,15 @@ struct LpBounds {
     struct Entry {
         std::string_view name;
         LazyBounds sides;
+        /// The position of the line that gave each side, lower first.
+        std::array<std::size_t, 2> lines{};
     };
 
     std::vector<Entry> entries;
     NameIndex positions;
 
     LazyBounds of(std::string_view name) const;
+    const Entry* find(std::string_view name) const;
 };
 
 /// In a text of our own (`LpSections::is_own`), "x <= 5" alone leaves x unbounded below.

@@ -11,10 +11,20 @@
 namespace velmora {
 namespace {
 
-/// A Binary variable cannot have bounds, so one that they narrow becomes an Integer.
-LpResult<VarId> create_binary(const LpContext& context, std::string_view name, const LazyBounds& sides) {
-    const Bounds range{std::max(0.0, sides.lower.value_or(unbounded).value_or(0.0)),
-                       std::min(1.0, sides.upper.value_or(unbounded).value_or(1.0))};
+/// A Binary variable cannot have bounds, so one that they change becomes an Integer. A bounds line before the
+/// declaration narrows [0, 1]; one after it sets a side, though, as solvers read it, not an unbounded upper
+/// one.
+LpResult<VarId> create_binary(const LpContext& context, std::string_view name, const LpBounds& bounds,
+                              std::size_t declared_after) {
+    Bounds range = default_bounds(Vtype::Binary);
+    if (const LpBounds::Entry* entry = bounds.find(name)) {
+        const auto& [lower, upper] = entry->sides;
+        const auto [lower_is_late, upper_is_late] =
+            std::pair(entry->lines[0] >= declared_after, entry->lines[1] >= declared_after);
+        if (lower) range.lower = lower_is_late ? *lower : Bound(std::max(0.0, lower->value_or(0.0)));
+        if (upper && upper_is_late && *upper) range.upper = *upper;
+        if (upper && !upper_is_late) range.upper = std::min(1.0, upper->value_or(1.0));
+    }
     if (range == default_bounds(Vtype::Binary))
         return lp_create_variable(context, name, Vtype::Binary, std::nullopt);
     return lp_create_variable(context, name, Vtype::Integer, LazyBounds::of(range));
@@ -22,13 +32,15 @@ LpResult<VarId> create_binary(const LpContext& context, std::string_view name, c
 
 LpResult<void> create_declared_variables(const LpSections& sections, const LpContext& context) {
     const LpBounds bounds = TRY(lp_read_bounds(sections.bounds, sections.is_own));
-    for (const std::string_view name : sections.binaries) TRY(create_binary(context, name, bounds.of(name)));
+    for (std::size_t i = 0; i < sections.binaries.size(); ++i) {
+        TRY(create_binary(context, sections.binaries[i], bounds, sections.binaries_after[i]));
+    }
     for (const std::string_view name : sections.generals) {
         TRY(lp_create_variable(context, name, Vtype::Integer, bounds.of(name)));
     }
-    for (const auto& [name, sides] : bounds.entries) {
-        if (!find_variable(context.environment, name))
-            TRY(lp_create_variable(context, name, Vtype::Real, sides));
+    for (const LpBounds::Entry& entry : bounds.entries) {
+        if (!find_variable(context.environment, entry.name))
+            TRY(lp_create_variable(context, entry.name, Vtype::Real, entry.sides));
     }
     return {};
 }

@@ -93,6 +93,7 @@ class SectionReader {
                 break;
             case LpSection::Binary:
                 push_words(sections_.binaries, line);
+                sections_.binaries_after.resize(sections_.binaries.size(), sections_.bounds.size());
                 break;
             case LpSection::General:
                 push_words(sections_.generals, line);

@@ -29,6 +29,8 @@ struct LpSections {
     std::vector<LpConstraintText> constraints;
     std::vector<std::string_view> bounds;
     std::vector<std::string_view> binaries;
+    /// For each binary, how many bounds lines come before its name.
+    std::vector<std::size_t> binaries_after;
     std::vector<std::string_view> generals;
 };
 
