@@ -99,6 +99,8 @@ def test_feasibility_follows_from_the_flags_that_are_there():
     assert feasibility(v1(variable_bounds=b"\x02", n_variable_bounds=1, constraints=b"\0")) == [F, T]
     assert feasibility(v1(constraints=b"\xff", n_constraints=5)) == [T, None]
     assert feasibility(v1(constraints=b"\xff", n_constraints=2**63)) == [None, None]
+    too_short_for_a_row = {"variable_bounds": b"\xff", "n_variable_bounds": 9}
+    assert feasibility(v1(constraints=b"\x07", n_constraints=1, **too_short_for_a_row)) == [T, T]
     assert feasibility(v0(constraints=flag_rows([T], [T, F]), variable_bounds=flag_rows([], [T]))) == [T, F]
     assert feasibility(v0(constraints=flag_rows([T], None), variable_bounds=flag_rows([T], [T]))) == [
         None,

@@ -156,9 +156,10 @@ SampleCol read_column(const SerSolution& message, ColumnPlace place, std::size_t
     }
 }
 
-/// The whole rows that the stream holds.
+/// The whole rows that the stream holds. The writer stores no flags rather than no rows, so a stream too
+/// short for one row holds none either.
 std::optional<FlagRows> read_flags(const StoredBits& stream, std::uint64_t samples) {
-    if (stream.width == 0) return std::nullopt;
+    if (stream.width == 0 || stream.length(samples) < stream.width) return std::nullopt;
     FlagRows rows(stream.length(samples) / stream.width, stream.width);
     for (std::size_t row = 0; row < rows.size(); ++row) {
         for (std::size_t word = 0; word < words_for_flags(stream.width); ++word)
