@@ -35,6 +35,9 @@ Model
 
 Raises
 ------
+TypeError
+    If `qubo` is no contiguous matrix of float64 or int64, or another argument has the
+    wrong type.
 TranslationError
     If the matrix is not square.
 VariableNamesError
@@ -66,7 +69,9 @@ ModelNotUnconstrainedError
 ModelSenseNotMinimizeError
     If the model is maximized.
 ModelVtypeError
-    Unless the variables are all Binary or all Spin.)";
+    Unless the variables are all Binary or all Spin.
+TranslationError
+    If a term holds a variable that was removed from the environment.)";
 
 }  // namespace doc
 
