@@ -1,7 +1,11 @@
+import math
 import operator
 import sys
 
+import numpy as np
 import pytest
+from hypothesis import example, given
+from hypothesis import strategies as st
 
 import velmora as vl
 from velmora import ConstraintType, ModelSpecs, Sense, Unbounded, Vtype, errors
@@ -69,6 +73,103 @@ def test_repr(source, text):
     model.objective = eval(source, dict(variables))
     model.constraints += variables["x"] <= 1
     assert repr(model) == f"Model(name=m, sense=Minimize, objective={text}, constraints=[x <= 1])"
+
+
+def tree_text(expression):
+    """The objective's text by the expression-tree printer: the trees of the parts, folded, then printed."""
+
+    def number(value):
+        return "NaN" if math.isnan(value) else np.format_float_positional(value, trim="-")
+
+    def product(tree, names):
+        for name in names:
+            tree = ("mul", tree, ("var", name))
+        return tree
+
+    def fold(tree):
+        kind = tree[0]
+        if kind == "num":
+            return ("num", 0.0) if tree[1] == 0 else tree
+        if kind == "var":
+            return tree
+        left, right = fold(tree[1]), fold(tree[2])
+        a, b = (side[1] if side[0] == "num" else None for side in (left, right))
+        if a is not None and b is not None:  # no power of two numbers is made here
+            return ("num", a + b if kind == "add" else a * b)
+        if kind == "mul" and 0 in (a, b):
+            return ("num", 0.0)
+        if (kind, b) == ("pow", 0):
+            return ("num", 1.0)
+        if (kind, a) in (("add", 0), ("mul", 1)):
+            return right
+        if (kind, b) in (("add", 0), ("mul", 1), ("pow", 1)):
+            return left
+        return (kind, left, right)
+
+    def text(tree):
+        kind, left, right = (*tree, None)[:3]
+        if kind == "num":
+            return number(left) if left > 0 or math.isnan(left) else number(left).replace("-", "- ")
+        if kind == "var":
+            return left
+        if kind == "add":
+            pieces = [text(right), number(left[1])] if left[0] == "num" else [text(left), text(right)]
+            return " + ".join(pieces).replace("+ -", "- ")
+        if kind == "pow":
+            return f"{text(left)} ^ {text(right)}"
+        if left[0] == "num" and right[0] in ("var", "pow", "mul"):
+            if right[0] == "var":
+                return f"{number(left[1])} {right[1]}"
+            if right[0] == "pow" or right[1][0] == "var":
+                joint = " ^ " if right[0] == "pow" else " * "
+                return f"{number(left[1])} {text(right[1])}{joint}{text(right[2])}"
+            return f"{number(left[1])} * {text(right[1])} * {text(right[2])}"
+        return f"{text(left)} * {text(right)}"
+
+    def sum_of(trees):
+        tree = ("num", 0.0)
+        for each in trees:
+            tree = ("add", tree, each)
+        return text(fold(tree))
+
+    parts = []
+    linear = expression.linear_items()
+    if any(c != 0 for _, c in linear):
+        parts.append(sum_of(("mul", ("num", c), ("var", v.name)) for v, c in linear))
+    if expression.has_quadratic():
+        square = lambda u, v: ("pow", ("var", u), ("num", 2.0)) if u == v else ("mul", ("var", u), ("var", v))  # noqa: E731
+        parts.append(
+            sum_of(("mul", ("num", c), square(u.name, v.name)) for u, v, c in expression.quadratic_items())
+        )
+    if expression.has_higher_order():
+        parts.append(
+            sum_of(product(("num", c), [v.name for v in vs]) for vs, c in expression.higher_order_items())
+        )
+    if expression.get_offset() != 0:
+        parts.append(text(("num", expression.get_offset())))
+    return " + ".join(parts).replace("+ -", "-")
+
+
+COEFFICIENTS = [0.0, -0.0, 1.0, -1.0, 2.5, -2.5, 1e-7, 1e21, math.nan, math.inf, -math.inf]
+
+
+FACTORS = [(), (0,), (1,), (0, 0), (0, 1), (1, 2), (0, 0, 1), (0, 1, 2), (0, 1, 1, 2)]
+
+
+@given(st.lists(st.tuples(st.sampled_from(COEFFICIENTS), st.sampled_from(FACTORS)), max_size=10))
+@example([(1.0, (0,)), (2.5, (0, 1)), (-2.5, (0, 1))])  # a quadratic part without a term
+def test_repr_writes_the_objective_as_its_expression_trees(terms):
+    model = vl.Model()
+    variables = [model.add_variable(name, Vtype.Integer) for name in "xyz"]
+    for coefficient, factors in terms:
+        term = coefficient
+        for factor in factors:
+            term = term * variables[factor]
+        model.objective += term
+    assert (
+        repr(model)
+        == f"Model(name=unnamed, sense=Minimize, objective={tree_text(model.objective)}, constraints=[])"
+    )
 
 
 def test_repr_of_a_large_objective():
