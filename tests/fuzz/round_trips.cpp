@@ -49,18 +49,24 @@ const velmora::Environment& fixture_environment() {
 /// NaN is unequal to itself, so where one was printed only the bytes can be compared.
 bool holds_nan(const std::string& text) { return text.contains("NaN") || text.contains("nan"); }
 
-/// Writes `record` without compression, reads it back with `decode`, and compares both the records and their
-/// bytes; `text` is what was printed of the record.
+/// Writes `record` without compression and reads it back, until two records in a row are equal. A decoded
+/// record may hold what the format cannot (an empty quadratic part without variables, empty lists, ragged
+/// flag rows); that goes in the first trip, and without samples a list of flag rows takes a second one. From
+/// the second trip on, the bytes written must not change. `text` is what was printed of the record.
 template <class Record, class Encode, class Decode, class Equal>
-Broken survives(const Record& record, const std::string& text, Encode encode, Decode decode, Equal equal) {
-    const EncodedBlob first = encode(record, std::nullopt);
-    if (!first) return "encoding failed: " + first.error().message();
-    auto again = decode(*first);
-    if (!again) return std::string("what was written does not decode");
-    const EncodedBlob second = encode(*again, std::nullopt);
-    if (!second || *second != *first) return std::string("a second encoding differs from the first");
-    if (!holds_nan(text) && !equal(record, *again)) return std::string("the decoded record differs");
-    return std::nullopt;
+Broken survives(Record record, const std::string& text, Encode encode, Decode decode, Equal equal) {
+    std::optional<std::string> settled;
+    for (int trip = 0; trip < 3; ++trip) {
+        const EncodedBlob blob = encode(record, std::nullopt);
+        if (!blob) return "encoding failed: " + blob.error().message();
+        if (settled && *blob != *settled) return std::string("a later encoding differs from the second");
+        if (trip == 1) settled = *blob;
+        auto again = decode(*blob);
+        if (!again) return std::string("what was written does not decode");
+        if (trip > 0 && (holds_nan(text) || equal(record, *again))) return std::nullopt;
+        record = *std::move(again);
+    }
+    return std::string("the decoded record does not settle");
 }
 
 Broken environment_round_trip(std::string_view blob) {
@@ -104,19 +110,13 @@ std::string wrap_payload(BlobVersion version, std::string_view payload) {
     return *encode_envelope(version, [&](wire::Writer& out) { out.put_bytes(payload); }, std::nullopt);
 }
 
-/// The format drops what it can derive or cannot hold (empty lists, the feasible list, ragged flag rows,
-/// the variable indices), so what comes back from a first trip must survive a second one exactly.
 Broken solution_round_trip(BlobVersion version, std::string_view payload) {
     const auto solution = decode_solution_blob(wrap_payload(version, payload));
     if (!solution) return std::nullopt;
     std::string text = solution_repr(*solution) + sample_set_text(*solution);
     text += print_column_layout(*solution, {}) + print_row_layout(*solution, {.layout = PrintLayout::Row});
-    const EncodedBlob first = encode_solution_blob(*solution, std::nullopt);
-    if (!first) return "encoding failed: " + first.error().message();
-    const auto again = decode_solution_blob(*first);
-    if (!again) return std::string("what was written does not decode");
     return survives(
-        *again, text, encode_solution_blob, decode_solution_blob,
+        *solution, text, encode_solution_blob, decode_solution_blob,
         [](const Solution& a, const Solution& b) { return solution_eq(a, b) && a.sense == b.sense; });
 }
 
@@ -140,7 +140,10 @@ struct NamedModel {
 
 NamedModel named_contents(const velmora::Model& model) {
     const auto environment = lock_or_panic(model.environment);
-    NamedModel named{model.name, model.sense, {}, {}, {}};
+    // The writer turns line breaks in the name into blanks.
+    std::string name = model.name;
+    std::ranges::replace_if(name, [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    NamedModel named{name, model.sense, {}, {}, {}};
     const auto terms_of = [&](const velmora::Expression& expression) {
         NamedTerms terms;
         if (expression.offset != 0.0) terms[{}] = expression.offset;

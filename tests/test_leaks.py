@@ -1,0 +1,226 @@
+"""Repeating the main operations, and the ways they fail, keeps neither references nor memory."""
+
+import ctypes
+import gc
+import pickle
+import sys
+
+import pytest
+
+import velmora as vl
+from velmora import errors
+from velmora.transformations import (
+    ActionType,
+    BinarySpinPass,
+    ChangeSensePass,
+    IfElsePass,
+    MaxBiasAnalysis,
+    PassManager,
+    Pipeline,
+    TransformationOutcome,
+    TransformationPass,
+)
+from velmora.translator import LpTranslator
+
+
+class Shift(TransformationPass):
+    name = "shift"
+    requires = ()
+    invalidates = ()
+
+    def run(self, model, cache):
+        model.objective += 1
+        return TransformationOutcome(model, ActionType.DidTransform, {"found": [1, 2]})
+
+    def backwards(self, solution, cache):
+        return solution
+
+
+class Broken(Shift):
+    name = "broken"
+
+    def run(self, model, cache):
+        raise ValueError("no")
+
+
+class World:
+    """A small model and what is made from it, kept alive across the repetitions."""
+
+    def __init__(self):
+        self.model = vl.Model("m", vl.Sense.Max)
+        self.x, self.y = self.model.add_variable("x"), self.model.add_variable("y", vl.Vtype.Real)
+        self.i = self.model.add_variable("i", vl.Vtype.Integer, -2, 9)
+        self.model.objective = 3 * self.x * self.y - self.i + 0.5
+        self.model.add_constraint(self.x + self.i <= 4, "cap")
+        self.solution = vl.Solution.from_dicts(
+            [{"x": 1, "y": -1.5, "i": 3}, {"x": 0, "y": 1, "i": 9}], model=self.model, counts=[2, 1]
+        )
+        self.foreign = vl.Variable("f", env=vl.Environment())
+        self.blobs = {
+            kind: self.of(kind).encode() for kind in ("model", "objective", "constraints", "solution")
+        }
+        self.lp = LpTranslator.from_zu(self.model)
+        self.condition = lambda cache: cache.max_bias() is not None
+        self.manager = PassManager(
+            [
+                MaxBiasAnalysis(),
+                IfElsePass(
+                    [], self.condition, Pipeline([Shift()]), Pipeline([ChangeSensePass(vl.Sense.Min)])
+                ),
+                BinarySpinPass(vl.Vtype.Binary, None),
+            ]
+        )
+
+    def of(self, kind):
+        return getattr(self, kind, None) or getattr(self.model, kind)
+
+    def references(self):
+        """The objects whose counts a leak of a reference would raise."""
+        made = [self.model, self.x, self.y, self.i, self.solution, self.foreign, self.condition, self.lp]
+        return made + list(self.blobs.values())
+
+
+def fails(call, *arguments, kind=Exception):
+    with pytest.raises(kind):
+        call(*arguments)
+
+
+def run_passes(w):
+    ir = w.manager.run(w.model)
+    w.manager.backwards(vl.Solution.from_dicts([{"x": 1, "y": 0, "i": 2}], model=ir.model), ir)
+    return ir.execution_log, ir.cache.max_bias()
+
+
+OPERATIONS = {
+    "arithmetic": lambda w: (w.x + w.y) * (w.i - 2) + w.x**2 - 1.5 * w.y,
+    "in place": lambda w: [e for e in [w.x + 0] for e in [e.__iadd__(w.y), e.__imul__(e)]],
+    "quicksum and items": lambda w: list(vl.utils.quicksum([w.x, w.y, w.x * w.i]).items()),
+    "substitute and separate": lambda w: (
+        w.model.objective.substitute(w.x, w.y + 1),
+        w.model.objective.separate([w.x]),
+    ),
+    "constraints": lambda w: [c for c in [w.x + w.y <= 1, w.i >= 2, w.x == 1] for _ in [c.lhs, c.name]],
+    "model": lambda w: [
+        m for m in [vl.Model("n")] for _ in [m.add_variable("a"), m.add_constraint(m.get_variable("a") <= 1)]
+    ],
+    "views": lambda w: (
+        w.model.objective.degree(),
+        w.model.constraints["cap"],
+        list(w.model.constraints.items()),
+    ),
+    "texts": lambda w: (str(w.model), repr(w.model), str(w.solution), w.solution.print(), repr(w.x)),
+    "evaluate": lambda w: (w.model.evaluate(w.solution), w.model.objective.evaluate(w.solution)),
+    "samples": lambda w: (
+        [(r.sample.to_dict(), r.obj_value) for r in w.solution] + [w.solution.samples.tolist()]
+    ),
+    "filter": lambda w: w.solution.filter(lambda result: result.obj_value > 0),
+    "statistics": lambda w: (w.solution.expectation_value(), w.solution.cvar(0.5), w.solution.best()),
+    "encode and decode": lambda w: [
+        vl.Model.decode(w.blobs["model"]),
+        vl.Expression.decode(w.blobs["objective"], w.model.environment),
+        vl.ConstraintCollection.decode(w.blobs["constraints"], w.model.environment),
+        vl.Solution.decode(w.blobs["solution"]),
+        vl.Environment.decode(w.model.environment.encode()),
+    ],
+    "pickle and hash": lambda w: (pickle.loads(pickle.dumps(w.model)), hash(w.model), w.model.deep_clone()),
+    "lp": lambda w: (LpTranslator.to_zu(w.lp), LpTranslator.from_zu(w.model)),
+    "passes": run_passes,
+}
+
+ERRORS = {
+    "wrong operand": lambda w: fails(lambda: w.x + "a", kind=TypeError),
+    "foreign operand": lambda w: fails(lambda: w.x + w.foreign, kind=errors.VariablesFromDifferentEnvsError),
+    "foreign objective": lambda w: fails(
+        w.model.set_objective,
+        w.foreign + 1,
+        kind=(errors.DifferentEnvsError, errors.VariablesFromDifferentEnvsError),
+    ),
+    "taken name": lambda w: fails(w.model.add_variable, "x", kind=errors.VariableExistsError),
+    "missing variable": lambda w: fails(w.model.get_variable, "q", kind=errors.VariableNotExistingError),
+    "bad constraint name": lambda w: fails(
+        w.model.add_constraint, w.x <= 1, "1", kind=errors.IllegalConstraintNameError
+    ),
+    "missing constraint": lambda w: fails(
+        w.model.constraints.__getitem__, "q", kind=errors.NoConstraintForKeyError
+    ),
+    "garbage blob": lambda w: fails(
+        vl.Model.decode, w.blobs["model"][:-5], kind=(errors.DecodeError, OSError)
+    ),
+    "garbage lp": lambda w: fails(LpTranslator.to_zu, "Minimize\n x +\nEnd\n", kind=errors.TranslationError),
+    "unfit solution": lambda w: fails(
+        vl.Solution.from_dicts, [{"x": 7}], None, w.model, kind=errors.SolutionTranslationError
+    ),
+    "raising filter": lambda w: fails(w.solution.filter, lambda result: 1 / 0, kind=errors.ComputationError),
+    "raising pass": lambda w: fails(PassManager([Broken()]).run, w.model, kind=errors.CompilationError),
+    "raising condition": lambda w: fails(
+        PassManager([IfElsePass([], lambda cache: {}["no"], Pipeline([]), Pipeline([]))]).run,
+        w.model,
+        kind=errors.CompilationError,
+    ),
+}
+
+CASES = OPERATIONS | ERRORS
+
+
+@pytest.fixture(scope="module")
+def world():
+    return World()
+
+
+@pytest.mark.parametrize("name", CASES)
+def test_no_references_are_kept(world, name):
+    operation = CASES[name]
+    for _ in range(3):
+        operation(world)
+    gc.collect()
+    before = [sys.getrefcount(each) for each in world.references()]
+    for _ in range(50):
+        operation(world)
+    gc.collect()
+    assert [sys.getrefcount(each) for each in world.references()] == before
+
+
+libc = ctypes.CDLL(None)
+
+
+class MallInfo2(ctypes.Structure):
+    _fields_ = [
+        (name, ctypes.c_size_t)
+        for name in (
+            "arena",
+            "ordblks",
+            "smblks",
+            "hblks",
+            "hblkhd",
+            "usmblks",
+            "fsmblks",
+            "uordblks",
+            "fordblks",
+        )
+    ] + [("keepcost", ctypes.c_size_t)]
+
+
+libc.mallinfo2.restype = MallInfo2
+
+
+def in_use():
+    """The bytes that malloc has handed out, and the blocks of Python's own allocator."""
+    gc.collect()
+    info = libc.mallinfo2()
+    return info.uordblks + info.hblkhd, sys.getallocatedblocks()
+
+
+@pytest.mark.needs_plain_allocator
+@pytest.mark.parametrize("name", CASES)
+def test_memory_stays_flat(world, name):
+    operation = CASES[name]
+    for _ in range(500):
+        operation(world)
+    bytes_before, blocks_before = in_use()
+    for _ in range(2000):
+        operation(world)
+    bytes_after, blocks_after = in_use()
+    # A leak of a single small record or object in each call would come to 2000 of them, while the
+    # interpreter's own caches settle by some hundred blocks.
+    assert bytes_after - bytes_before < 16_000
+    assert blocks_after - blocks_before < 500
