@@ -204,6 +204,39 @@ def test_variables_and_specs_count_what_occurs(model):
 
 
 @pytest.mark.parametrize(
+    ("specs", "fields"),
+    [
+        (
+            ModelSpecs(),
+            "sense=None, vtype=None, constraints=None, max_degree=None, max_constraint_degree=None",
+        ),
+        (
+            ModelSpecs(Sense.Max, [Vtype.Spin, Vtype.Binary, Vtype.Spin], [ConstraintType.Inequality], 2, 0),
+            "sense=Maximize, vtype=Binary | Spin, constraints=Inequality | LessEqual | GreaterEqual, "
+            "max_degree=2, max_constraint_degree=0",
+        ),
+        (ModelSpecs(vtypes=[], constraints=[]), "sense=None, vtype=, constraints=, max_degree=None"),
+    ],
+)
+def test_specs_text(specs, fields):
+    assert str(specs).startswith(f"ModelSpecs({fields}, ")
+    assert str(specs).endswith(", max_num_variables=None)")
+
+
+def test_specs_of_a_bare_model_meet_every_limit_on_constraints():
+    model = vl.Model(sense=Sense.Max)
+    model.objective = 0 * model.add_variable("x") + 3
+    model.add_variable("unused", Vtype.Real)
+    specs = model.get_specs()
+    assert str(specs) == (
+        "ModelSpecs(sense=Maximize, vtype=Binary, constraints=, max_degree=0, max_constraint_degree=0, "
+        "max_num_variables=1)"
+    )
+    assert specs.satisfies(ModelSpecs(constraints=[], max_constraint_degree=0, max_degree=0))
+    assert ModelSpecs(vtypes=[]).vtypes == [] and specs.constraints == []
+
+
+@pytest.mark.parametrize(
     ("field", "met", "unmet"),
     [
         ("sense", Sense.Min, Sense.Max),
