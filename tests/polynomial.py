@@ -81,6 +81,13 @@ class Polynomial:
                 result.add_term(first + second, c * d)
         return result.pruned()
 
+    def separated(self, indices):
+        holding, rest = Polynomial(self.vtypes), Polynomial(self.vtypes, self.offset)
+        for key, c in self.in_order():
+            if c != 0:
+                (holding if indices.intersection(key) else rest).add_term(key, c)
+        return holding, rest
+
     def substituted(self, target, replacement):
         def times_factor(polynomial, index):
             return polynomial.times(replacement) if index == target else polynomial.times_variable(index)

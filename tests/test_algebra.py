@@ -5,6 +5,7 @@ import operator
 import random
 import re
 
+import numpy as np
 import pytest
 from hypothesis import given, settings
 from hypothesis import strategies as st
@@ -49,41 +50,164 @@ def with_offset(polynomial, offset):
     return result
 
 
-# A step takes two expressions, a variable and a number: first ours, then the reference (by index).
+def plus_variable(polynomial, index, sign):
+    result = polynomial.mapped(lambda c: c)
+    result.store((index,), sign)
+    return result
+
+
+def quicksum_of(start, items):
+    """What adding the items one by one into a copy of `start` gives; an int is a variable's index."""
+    result = start.mapped(lambda c: c)
+    for item in items:
+        if isinstance(item, int):
+            result.store((item,), 1.0)
+        elif isinstance(item, float):
+            result.offset += item
+        else:
+            result = result.plus(item)
+    return result
+
+
+def run_binary(operation, left, right, form):
+    """Form 0 is plain Python, 1 puts the left operand into an object array, 2 the right one, or both where
+    the left one is no number: an expression or variable refuses an array on its right."""
+    if form == 1:
+        return operation(np.array([left, left], dtype=object), right)[1]
+    if form == 2 and isinstance(left, float):
+        return operation(left, np.array([right], dtype=object))[0]
+    if form == 2:
+        return operation(np.array([left], dtype=object), np.array([right], dtype=object))[0]
+    return operation(left, right)
+
+
+def binary(operation, left, right):
+    return lambda ours, form: run_binary(operation, ours[left], ours[right], form)
+
+
+def plain(step):
+    return lambda ours, form: step(*(ours[name] for name in "abxyk"))
+
+
+# Ours takes the registers a and b, the variables x and y and the number k; the reference takes the
+# polynomials a and b, the indices i and j and the number k.
 STEPS = {
-    "k * x": (lambda a, b, x, k: k * x, lambda a, b, i, k: term((i,), k)),
-    "k - x": (lambda a, b, x, k: k - x, lambda a, b, i, k: with_offset(term((i,), -1.0), k)),
-    "x ** 2": (lambda a, b, x, k: x**2, lambda a, b, i, k: term((i, i))),
-    "x ** 3": (lambda a, b, x, k: x**3, lambda a, b, i, k: term((i,)).times_variable(i).times_variable(i)),
-    "x + a": (lambda a, b, x, k: x + a, lambda a, b, i, k: with_offset(a.plus(term((i,))), a.offset)),
-    "x - a": (
-        lambda a, b, x, k: x - a,
-        lambda a, b, i, k: with_offset(a.scaled(-1).plus(term((i,))), -a.offset),
+    "k * x": (binary(operator.mul, "k", "x"), lambda a, b, i, j, k: term((i,), k)),
+    "x * k": (binary(operator.mul, "x", "k"), lambda a, b, i, j, k: term((i,), k)),
+    "x + k": (binary(operator.add, "x", "k"), lambda a, b, i, j, k: with_offset(term((i,)), k)),
+    "k + x": (binary(operator.add, "k", "x"), lambda a, b, i, j, k: with_offset(term((i,)), k)),
+    "x - k": (binary(operator.sub, "x", "k"), lambda a, b, i, j, k: with_offset(term((i,)), -k)),
+    "k - x": (binary(operator.sub, "k", "x"), lambda a, b, i, j, k: with_offset(term((i,), -1.0), k)),
+    "-x": (plain(lambda a, b, x, y, k: -x), lambda a, b, i, j, k: term((i,), -1.0)),
+    "x + y": (binary(operator.add, "x", "y"), lambda a, b, i, j, k: term((i,)).plus(term((j,)))),
+    "x - y": (binary(operator.sub, "x", "y"), lambda a, b, i, j, k: term((i,)).plus(term((j,)), -1.0)),
+    "x * y": (binary(operator.mul, "x", "y"), lambda a, b, i, j, k: term((i, j))),
+    "x ** 2": (plain(lambda a, b, x, y, k: x**2), lambda a, b, i, j, k: term((i, i))),
+    "x ** 3": (
+        plain(lambda a, b, x, y, k: x**3),
+        lambda a, b, i, j, k: term((i,)).times_variable(i).times_variable(i),
     ),
-    "a - x": (lambda a, b, x, k: a - x, lambda a, b, i, k: with_offset(a.plus(term((i,)), -1.0), a.offset)),
-    "a * x": (lambda a, b, x, k: a * x, lambda a, b, i, k: a.times_variable(i)),
-    "a + k": (lambda a, b, x, k: a + k, lambda a, b, i, k: with_offset(a, a.offset + k)),
-    "k - a": (lambda a, b, x, k: k - a, lambda a, b, i, k: with_offset(a.mapped(operator.neg), k - a.offset)),
-    "k * a": (lambda a, b, x, k: k * a, lambda a, b, i, k: a.scaled(k)),
-    "-a": (lambda a, b, x, k: -a, lambda a, b, i, k: a.mapped(operator.neg)),
-    "a + b": (lambda a, b, x, k: a + b, lambda a, b, i, k: a.plus(b)),
-    "a - b": (lambda a, b, x, k: a - b, lambda a, b, i, k: a.plus(b, -1.0)),
-    "a * b": (lambda a, b, x, k: a * b, lambda a, b, i, k: a.times(b)),
-    "a ** 2": (lambda a, b, x, k: a**2, lambda a, b, i, k: Polynomial(VTYPES, 1.0).times(a).times(a)),
-    "a += b": (lambda a, b, x, k: operator.iadd(a, b), lambda a, b, i, k: a.plus(b)),
-    "a -= b": (lambda a, b, x, k: operator.isub(a, b), lambda a, b, i, k: a.plus(b, -1.0)),
-    "a *= b": (lambda a, b, x, k: operator.imul(a, b), lambda a, b, i, k: a.times(b)),
-    "a *= x": (lambda a, b, x, k: operator.imul(a, x), lambda a, b, i, k: a.times_variable(i)),
-    "substitute": (lambda a, b, x, k: a.substitute(x, b), lambda a, b, i, k: a.substituted(i, b)),
+    "x + a": (binary(operator.add, "x", "a"), lambda a, b, i, j, k: plus_variable(a, i, 1.0)),
+    "a + x": (binary(operator.add, "a", "x"), lambda a, b, i, j, k: plus_variable(a, i, 1.0)),
+    "x - a": (
+        binary(operator.sub, "x", "a"),
+        lambda a, b, i, j, k: with_offset(a.scaled(-1).plus(term((i,))), -a.offset),
+    ),
+    "a - x": (binary(operator.sub, "a", "x"), lambda a, b, i, j, k: plus_variable(a, i, -1.0)),
+    "a * x": (binary(operator.mul, "a", "x"), lambda a, b, i, j, k: a.times_variable(i)),
+    "x * a": (binary(operator.mul, "x", "a"), lambda a, b, i, j, k: a.times_variable(i)),
+    "a + k": (binary(operator.add, "a", "k"), lambda a, b, i, j, k: with_offset(a, a.offset + k)),
+    "k + a": (binary(operator.add, "k", "a"), lambda a, b, i, j, k: with_offset(a, a.offset + k)),
+    "a - k": (binary(operator.sub, "a", "k"), lambda a, b, i, j, k: with_offset(a, a.offset - k)),
+    "k - a": (
+        binary(operator.sub, "k", "a"),
+        lambda a, b, i, j, k: with_offset(a.mapped(operator.neg), k - a.offset),
+    ),
+    "k * a": (binary(operator.mul, "k", "a"), lambda a, b, i, j, k: a.scaled(k)),
+    "a * k": (binary(operator.mul, "a", "k"), lambda a, b, i, j, k: a.scaled(k)),
+    "-a": (plain(lambda a, b, x, y, k: -a), lambda a, b, i, j, k: a.mapped(operator.neg)),
+    "a + b": (binary(operator.add, "a", "b"), lambda a, b, i, j, k: a.plus(b)),
+    "a - b": (binary(operator.sub, "a", "b"), lambda a, b, i, j, k: a.plus(b, -1.0)),
+    "a * b": (binary(operator.mul, "a", "b"), lambda a, b, i, j, k: a.times(b)),
+    "a ** 2": (
+        plain(lambda a, b, x, y, k: a**2),
+        lambda a, b, i, j, k: Polynomial(VTYPES, 1.0).times(a).times(a),
+    ),
+    "a += b": (plain(lambda a, b, x, y, k: operator.iadd(a, b)), lambda a, b, i, j, k: a.plus(b)),
+    "a -= b": (plain(lambda a, b, x, y, k: operator.isub(a, b)), lambda a, b, i, j, k: a.plus(b, -1.0)),
+    "a *= b": (plain(lambda a, b, x, y, k: operator.imul(a, b)), lambda a, b, i, j, k: a.times(b)),
+    "a += x": (
+        plain(lambda a, b, x, y, k: operator.iadd(a, x)),
+        lambda a, b, i, j, k: plus_variable(a, i, 1.0),
+    ),
+    "a -= x": (
+        plain(lambda a, b, x, y, k: operator.isub(a, x)),
+        lambda a, b, i, j, k: plus_variable(a, i, -1.0),
+    ),
+    "a *= x": (plain(lambda a, b, x, y, k: operator.imul(a, x)), lambda a, b, i, j, k: a.times_variable(i)),
+    "a += k": (
+        plain(lambda a, b, x, y, k: operator.iadd(a, k)),
+        lambda a, b, i, j, k: with_offset(a, a.offset + k),
+    ),
+    "a -= k": (
+        plain(lambda a, b, x, y, k: operator.isub(a, k)),
+        lambda a, b, i, j, k: with_offset(a, a.offset - k),
+    ),
+    "a *= k": (plain(lambda a, b, x, y, k: operator.imul(a, k)), lambda a, b, i, j, k: a.scaled(k)),
+    "sum": (
+        plain(lambda a, b, x, y, k: sum([a, x, b])),
+        lambda a, b, i, j, k: plus_variable(with_offset(a, a.offset + 0), i, 1.0).plus(b),
+    ),
+    "NumPy sum": (
+        plain(lambda a, b, x, y, k: np.array([a, x, b, k], dtype=object).sum()),
+        lambda a, b, i, j, k: quicksum_of(a, [i, b, k]),
+    ),
+    "quicksum": (
+        plain(lambda a, b, x, y, k: vl.quicksum([x, b, k])),
+        lambda a, b, i, j, k: quicksum_of(Polynomial(VTYPES), [i, b, k]),
+    ),
+    # Into the model's objective when a is the view.
+    "quicksum from a": (
+        plain(lambda a, b, x, y, k: vl.quicksum(iter([b, x, k]), start=a)),
+        lambda a, b, i, j, k: quicksum_of(a, [b, i, k]),
+    ),
+    "substitute": (
+        plain(lambda a, b, x, y, k: a.substitute(x, b)),
+        lambda a, b, i, j, k: a.substituted(i, b),
+    ),
+    "substitute by y": (
+        plain(lambda a, b, x, y, k: a.substitute(x, y)),
+        lambda a, b, i, j, k: a.substituted(i, term((j,))),
+    ),
+    "holding x or y": (
+        plain(lambda a, b, x, y, k: a.separate([x, y])[0]),
+        lambda a, b, i, j, k: a.separated({i, j})[0],
+    ),
+    "without x and y": (
+        plain(lambda a, b, x, y, k: a.separate((y, x))[1]),
+        lambda a, b, i, j, k: a.separated({i, j})[1],
+    ),
 }
 
-numbers = st.sampled_from([0.0, 1.0, -1.0, 2.0, 0.1, -0.3, 1e16, 1e-200, math.inf])
+numbers = st.sampled_from([0.0, -0.0, 1.0, -1.0, 2.0, 0.1, -0.3, 1e16, 1e-200, math.inf])
 positions = st.integers(0, 3)
+indices = st.integers(0, 5)
 steps = st.tuples(
-    st.sampled_from(list(STEPS)), positions, positions, positions, st.integers(0, 5), numbers, st.booleans()
+    st.sampled_from(list(STEPS)),
+    positions,
+    positions,
+    positions,
+    indices,
+    indices,
+    numbers,
+    st.sampled_from([float, np.float64, np.int8]),
+    st.integers(0, 2),
+    st.booleans(),
 )
 
 
+# NumPy reports the invalid operations of its object loops, as for floats: inf * 0.
+@pytest.mark.filterwarnings("ignore:invalid value encountered:RuntimeWarning")
 @settings(max_examples=600, deadline=None)
 @given(st.lists(steps, min_size=5, max_size=25))
 def test_any_program_agrees_with_the_reference(program):
@@ -97,19 +221,27 @@ def test_any_program_agrees_with_the_reference(program):
         term((1, 4), 0.3),
         with_offset(term((3,)), 0.7),
     ]
-    for name, a, b, target, i, k, is_read in program:
+    for name, a, b, target, i, j, k, number_type, form, is_read in program:
         if max(sum(map(len, expected[r].terms)) for r in (a, b)) > 24:
             continue
+        if number_type is np.int8 and not abs(k) < 100:
+            number_type = float
+        number = number_type(k)
         step, reference_step = STEPS[name]
-        result = step(actual[a], actual[b], xs[i], k)
+        result = step(dict(a=actual[a], b=actual[b], x=xs[i], y=xs[j], k=number), form)
+        reference = reference_step(expected[a], expected[b], i, j, float(number))
         if "=" in name:
             assert result is actual[a]
             target = a
-        elif target == 0:
-            model.objective = result
-        else:
+        elif name == "quicksum from a" and a == 0:
+            # The sum went into the model's objective, and the result is another view on it.
+            assert str(result) == str(model.objective)
+            target = 0
+        if target != 0:
             actual[target] = result
-        expected[target] = reference_step(expected[a], expected[b], i, k)
+        elif "=" not in name:
+            model.objective = result
+        expected[target] = reference
         # Reading sorts a sum, so leaving it out tries other paths.
         if is_read:
             assert_same(actual[target], expected[target])

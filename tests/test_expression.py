@@ -1,3 +1,4 @@
+import doctest
 import itertools
 import operator
 import signal
@@ -45,6 +46,16 @@ def removed(env, xyz):
 )
 def test_text(xyz, source, text):
     assert str(eval(source, dict(zip("xyz", xyz, strict=True), np=np))) == text
+
+
+@pytest.mark.parametrize(
+    "cls", [vl.Expression, vl.ExpressionIterator, vl.Constant, vl.Linear, vl.HigherOrder]
+)
+def test_docstring_examples_run(cls):
+    test = doctest.DocTestParser().get_doctest(cls.__doc__, {}, cls.__name__, None, 0)
+    runner = doctest.DocTestRunner()
+    runner.run(test)
+    assert runner.summarize(verbose=False) == (0, len(test.examples))
 
 
 def test_numpy_sums_leave_the_elements_of_an_object_array_alone(xyz):

@@ -25,7 +25,9 @@ Examples
 >>> e.get_quadratic(x, y)
 3.0
 >>> print(e <= 2)
-3 * x * y + 2 * x <= 3)";
+3 * x * y + 2 * x <= 3
+>>> vl.Expression.decode(e.encode(), e.environment).equal_contents(e)
+True)";
 
 constexpr auto constant = R"(Create a constant expression.
 
