@@ -179,6 +179,8 @@ def highs_contents(path):
 
 def scip_contents(path):
     scip = pyscipopt.Model()
+    # Its complaints about a text then reach `sys.stderr`, where the test runner holds them.
+    scip.redirectOutput()
     scip.hideOutput()
     try:
         scip.readProblem(str(path))
