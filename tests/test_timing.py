@@ -6,6 +6,7 @@ from datetime import UTC, datetime, timedelta
 
 import pytest
 
+from blob_messages import as_bytes, pb, wrap
 from velmora import Solution, Timer
 
 
@@ -51,3 +52,22 @@ def test_timings_are_equal_by_value_and_have_no_order():
         timing < copy
     with pytest.raises(AttributeError, match=r"^can't delete attribute$"):
         del timing.qpu
+
+
+def stored(start, end):
+    timing = as_bytes(pb.SerTiming(start=start, end=end, qpu=0.5))
+    return Solution.decode(wrap(pb.SerSolution(sense="Minimize", timing=timing), version=1))
+
+
+def test_a_stored_timing_may_end_before_it_starts():
+    timing = stored(0.0, 1.0000015).runtime
+    assert (timing.total, timing.total_seconds) == (timedelta(seconds=1, microseconds=1), 1.0000015)
+
+    backwards = stored(2.5, 1.25)
+    timing = backwards.runtime
+    for total in ["total", "total_seconds"]:
+        with pytest.raises(RuntimeError, match=r"^Solution timing could not be computed correctly$"):
+            getattr(timing, total)
+    assert timing.end - timing.start == timedelta(seconds=-1.25)
+    assert repr(timing) == "Timing(start=1970-01-01T00:00:02.5Z, end=1970-01-01T00:00:01.25Z, qpu=0.5)"
+    assert str(backwards).endswith("\n\nTiming:\nTotal: 0s\nQPU: 0.5s")
