@@ -12,8 +12,8 @@ namespace velmora {
 namespace {
 
 /// A Binary variable cannot have bounds, so one that they change becomes an Integer. As solvers read them, a
-/// bounds line before the declaration narrows [0, 1], and one after it sets the sides that it gives, except that
-/// an unbounded upper side leaves 1.
+/// bounds line before the declaration narrows [0, 1], and one after it sets the sides that it gives, except
+/// that an unbounded upper side leaves 1.
 LpResult<VarId> create_binary(const LpContext& context, std::string_view name, const LpBounds& bounds,
                               std::size_t declared_after) {
     Bounds range = default_bounds(Vtype::Binary);
