@@ -213,13 +213,18 @@ steps = st.tuples(
 def test_any_program_agrees_with_the_reference(program):
     model = vl.Model()
     xs = [model.add_variable(f"x{i}", getattr(vl.Vtype, vtype)) for i, vtype in enumerate(VTYPES)]
-    # The first of the four registers is a view on the model's objective.
-    actual = [model.objective, xs[0] + xs[1] + xs[2], 0.3 * xs[4] * xs[1], xs[3] + 0.7]
+    # The first of the four registers is a view on the model's objective; two hold terms that cancelled.
+    actual = [
+        model.objective,
+        xs[0] + xs[1] + xs[2],
+        0.3 * xs[4] * xs[1] - xs[2] * xs[3] + xs[3] * xs[2],
+        xs[3] + 0.7 + xs[5] - xs[5],
+    ]
     expected = [
         Polynomial(VTYPES),
         term((0,)).plus(term((1,))).plus(term((2,))),
-        term((1, 4), 0.3),
-        with_offset(term((3,)), 0.7),
+        term((1, 4), 0.3).plus(term((2, 3)), -1.0).plus(term((2, 3))),
+        plus_variable(plus_variable(with_offset(term((3,)), 0.7), 5, 1.0), 5, -1.0),
     ]
     for name, a, b, target, i, j, k, number_type, form, is_read in program:
         if max(sum(map(len, expected[r].terms)) for r in (a, b)) > 24:
