@@ -103,7 +103,8 @@ def test_a_solver_reads_our_file_and_we_read_its_own(rewrite, seed, written, tmp
 def test_dimod_reads_our_text_and_we_read_its_own():
     model = mixed_model(0)
     b, k, n = (model.get_variable(name) for name in ("bin_0", "gen0", "gen5"))
-    model.objective += 3 * b * k - n * n
+    # The first linear term after the quadratic block is negative: "] / 2 +  - 9.5 bin_0".
+    model.objective += 3 * b * k - n * n - 10 * b
     model.add_constraint(b * n - 2 * k * k - 3 * b <= 8, "curved")
     copy = LpTranslator.to_zu(dimod.lp.dumps(dimod.lp.loads(LpTranslator.from_zu(model))))
     assert terms(copy.objective) == terms(model.objective)
