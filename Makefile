@@ -60,6 +60,7 @@ bench: build
 
 # stubtest compares the stubs with the module that was built, and clang-tidy reads the build's compile commands.
 lint: build
+	python scripts/check-layers
 	@clang-format --dry-run --Werror $(CXX_FILES)
 	ruff format --check --quiet
 	ruff check --quiet
