@@ -108,7 +108,8 @@ class ApiWalk(RuleBasedStateMachine):
             ">=": lambda: b >= a,
             "/": lambda: a / b,
         }[op]
-        self.keep(attempt(compute))
+        with np.errstate(all="ignore"):
+            self.keep(attempt(compute))
 
     @rule(data=st.data(), op=st.sampled_from(["+=", "-=", "*="]))
     def in_place(self, data, op):

@@ -13,6 +13,7 @@
 #include "core/writer/expression_writer.hpp"
 #include "core/writer/model_repr.hpp"
 #include "core/writer/model_writer.hpp"
+#include "hashing/model_hash.hpp"
 #include "serialization/blobs.hpp"
 #include "translator/lp/lp_translator.hpp"
 
@@ -69,57 +70,6 @@ Broken survives(Record record, const std::string& text, Encode encode, Decode de
     return std::string("the decoded record does not settle");
 }
 
-Broken environment_round_trip(std::string_view blob) {
-    const auto environment = decode_environment_blob(blob);
-    if (!environment) return std::nullopt;
-    const std::string text = format_environment(*environment) + format_environment_debug(*environment);
-    return survives(*environment, text, encode_environment_blob, decode_environment_blob,
-                    environments_equal_contents);
-}
-
-Broken expression_round_trip(std::string_view blob) {
-    const auto decode = [](std::string_view bytes) {
-        return decode_expression_blob(bytes, fixture_environment());
-    };
-    const auto expression = decode(blob);
-    if (!expression) return std::nullopt;
-    const std::string text = expression_text(*expression) + format_expression_debug(*expression);
-    return survives(*expression, text, encode_expression_blob, decode, expression_equal_contents);
-}
-
-Broken constraints_round_trip(std::string_view blob) {
-    const auto decode = [](std::string_view bytes) {
-        return decode_constraints_blob(bytes, fixture_environment());
-    };
-    const auto constraints = decode(blob);
-    if (!constraints) return std::nullopt;
-    std::string text = constraint_collection_text(*constraints);
-    for (const auto& entry : *constraints) text += format_constraint_debug(entry.constraint);
-    return survives(*constraints, text, encode_constraints_blob, decode, constraint_collections_equal);
-}
-
-Broken model_round_trip(std::string_view blob) {
-    const auto model = decode_model_blob(blob);
-    if (!model) return std::nullopt;
-    const std::string text = model_text(*model) + model_repr(*model);
-    return survives(*model, text, encode_model_blob, decode_model_blob, model_equal_contents);
-}
-
-/// The payload in an uncompressed envelope of the given version.
-std::string wrap_payload(BlobVersion version, std::string_view payload) {
-    return *encode_envelope(version, [&](wire::Writer& out) { out.put_bytes(payload); }, std::nullopt);
-}
-
-Broken solution_round_trip(BlobVersion version, std::string_view payload) {
-    const auto solution = decode_solution_blob(wrap_payload(version, payload));
-    if (!solution) return std::nullopt;
-    std::string text = solution_repr(*solution) + sample_set_text(*solution);
-    text += print_column_layout(*solution, {}) + print_row_layout(*solution, {.layout = PrintLayout::Row});
-    return survives(
-        *solution, text, encode_solution_blob, decode_solution_blob,
-        [](const Solution& a, const Solution& b) { return solution_eq(a, b) && a.sense == b.sense; });
-}
-
 /// An expression by the names of its variables, without zero terms: reading LP text numbers them anew.
 using NamedTerms = std::map<std::vector<std::string>, double>;
 
@@ -161,28 +111,90 @@ NamedModel named_contents(const velmora::Model& model) {
         return terms;
     };
     named.objective = terms_of(model.objective);
-    for (const auto& [key, constraint] : model.constraints)
-        named.constraints.emplace_back(key, terms_of(constraint.lhs), constraint.comparator, constraint.rhs);
+    for (const auto& [key, constraint] : model.constraints) {
+        // A constant on a left side is read as part of the right side.
+        NamedTerms lhs = terms_of(constraint.lhs);
+        const auto constant = lhs.extract(std::vector<std::string>{});
+        const double offset = constant ? constant.mapped() : 0.0;
+        named.constraints.emplace_back(key, std::move(lhs), constraint.comparator, constraint.rhs - offset);
+    }
     return named;
 }
 
-Broken lp_round_trip(std::string_view text) {
-    const auto model = lp_read_model(text);
-    if (!model) return std::nullopt;
-    const std::string printed = model_text(*model) + model_repr(*model);
+/// What the LP writer takes must read back as the same model, and its text must settle after one more trip.
+Broken lp_survives(const velmora::Model& model, const std::string& printed) {
     // The writer refuses what LP text cannot hold, such as terms of three variables, which the reader takes.
-    const auto written = lp_write_model(*model);
+    const auto written = lp_write_model(model);
     if (!written) return std::nullopt;
     const auto again = lp_read_model(*written);
     if (!again) return "what was written is not read: " + again.error().message();
-    if (!holds_nan(printed) && named_contents(*model) != named_contents(*again))
+    if (!holds_nan(printed) && named_contents(model) != named_contents(*again))
         return std::string("the model read back differs");
-    // Reading numbers the variables in an order of its own, so the text settles after one more trip.
+    // Reading numbers the variables in an order of its own.
     const auto settled = lp_write_model(*again);
     if (!settled) return "what was read back is not written: " + settled.error().message();
     const auto third = lp_read_model(*settled);
     if (!third || lp_write_model(*third) != *settled) return std::string("the text does not settle");
     return std::nullopt;
+}
+
+Broken lp_round_trip(std::string_view text) {
+    const auto model = lp_read_model(text);
+    if (!model) return std::nullopt;
+    return lp_survives(*model, model_text(*model) + model_repr(*model));
+}
+
+Broken environment_round_trip(std::string_view blob) {
+    const auto environment = decode_environment_blob(blob);
+    if (!environment) return std::nullopt;
+    const std::string text = format_environment(*environment) + format_environment_debug(*environment);
+    return survives(*environment, text, encode_environment_blob, decode_environment_blob,
+                    environments_equal_contents);
+}
+
+Broken expression_round_trip(std::string_view blob) {
+    const auto decode = [](std::string_view bytes) {
+        return decode_expression_blob(bytes, fixture_environment());
+    };
+    const auto expression = decode(blob);
+    if (!expression) return std::nullopt;
+    const std::string text = expression_text(*expression) + format_expression_debug(*expression);
+    return survives(*expression, text, encode_expression_blob, decode, expression_equal_contents);
+}
+
+Broken constraints_round_trip(std::string_view blob) {
+    const auto decode = [](std::string_view bytes) {
+        return decode_constraints_blob(bytes, fixture_environment());
+    };
+    const auto constraints = decode(blob);
+    if (!constraints) return std::nullopt;
+    std::string text = constraint_collection_text(*constraints);
+    for (const auto& entry : *constraints) text += format_constraint_debug(entry.constraint);
+    return survives(*constraints, text, encode_constraints_blob, decode, constraint_collections_equal);
+}
+
+Broken model_round_trip(std::string_view blob) {
+    const auto model = decode_model_blob(blob);
+    if (!model) return std::nullopt;
+    const std::string text = model_text(*model) + model_repr(*model);
+    (void)hash_model_content(*model);
+    if (Broken broken = lp_survives(*model, text)) return broken;
+    return survives(*model, text, encode_model_blob, decode_model_blob, model_equal_contents);
+}
+
+/// The payload in an uncompressed envelope of the given version.
+std::string wrap_payload(BlobVersion version, std::string_view payload) {
+    return *encode_envelope(version, [&](wire::Writer& out) { out.put_bytes(payload); }, std::nullopt);
+}
+
+Broken solution_round_trip(BlobVersion version, std::string_view payload) {
+    const auto solution = decode_solution_blob(wrap_payload(version, payload));
+    if (!solution) return std::nullopt;
+    std::string text = solution_repr(*solution) + sample_set_text(*solution);
+    text += print_column_layout(*solution, {}) + print_row_layout(*solution, {.layout = PrintLayout::Row});
+    return survives(
+        *solution, text, encode_solution_blob, decode_solution_blob,
+        [](const Solution& a, const Solution& b) { return solution_eq(a, b) && a.sense == b.sense; });
 }
 
 }  // namespace
