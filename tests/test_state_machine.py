@@ -34,6 +34,23 @@ NUMBERS = [0, 1, -2.5, 1e300, math.inf, np.float64(0.5), np.int64(3), True]
 SMALL = 12
 
 
+class Reentrant:
+    """A number whose conversion changes a model on the way."""
+
+    def __init__(self, model):
+        self.model = model
+
+    def __float__(self):
+        self.model.objective += 1
+        return 1.0
+
+    def __index__(self):
+        self.model.add_constraint(self.model.objective <= 1)
+        return 1
+
+    __int__ = __index__
+
+
 class Fault(AssertionError):
     pass
 
@@ -74,7 +91,7 @@ class ApiWalk(RuleBasedStateMachine):
         return self.variables + self.expressions + views + lefts
 
     def operand(self, data):
-        return data.draw(st.sampled_from(self.operands() + NUMBERS + WRONG))
+        return data.draw(st.sampled_from([*self.operands(), *NUMBERS, *WRONG, Reentrant(self.model(data))]))
 
     def model(self, data):
         return data.draw(st.sampled_from(self.models))
@@ -159,7 +176,7 @@ class ApiWalk(RuleBasedStateMachine):
         model = self.model(data)
         constraint = data.draw(st.sampled_from(self.constraints + WRONG[:2]))
         name = data.draw(st.sampled_from(NAMES))
-        key = data.draw(st.sampled_from([0, -1, 5, "c0", "x", 1.5]))
+        key = data.draw(st.sampled_from([0, -1, 5, "c0", "x", 1.5, Reentrant(model)]))
         view = model.constraints
         if how == "add":
             attempt(model.add_constraint, constraint, name)
@@ -275,7 +292,7 @@ class ApiWalk(RuleBasedStateMachine):
     @rule(data=st.data())
     def solution_reads(self, data):
         solution = data.draw(st.sampled_from(self.solutions))
-        index = data.draw(st.sampled_from([0, 1, -1, 9]))
+        index = data.draw(st.sampled_from([0, 1, -1, 9, Reentrant(self.model(data))]))
         for read in (
             str,
             repr,
