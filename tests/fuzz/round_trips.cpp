@@ -47,7 +47,7 @@ const velmora::Environment& fixture_environment() {
     return environment;
 }
 
-/// NaN is unequal to itself, so where one was printed only the bytes can be compared.
+/// NaN is unequal to itself, so where one was printed only the bytes are compared.
 bool holds_nan(const std::string& text) { return text.contains("NaN") || text.contains("nan"); }
 
 /// Writes `record` without compression and reads it back, until two records in a row are equal. A decoded
@@ -64,7 +64,8 @@ Broken survives(Record record, const std::string& text, Encode encode, Decode de
         if (trip == 1) settled = *blob;
         auto again = decode(*blob);
         if (!again) return std::string("what was written does not decode");
-        if (trip > 0 && (holds_nan(text) || equal(record, *again))) return std::nullopt;
+        const bool nan = holds_nan(text);
+        if ((trip > 0 && !nan && equal(record, *again)) || (trip == 2 && nan)) return std::nullopt;
         record = *std::move(again);
     }
     return std::string("the decoded record does not settle");
