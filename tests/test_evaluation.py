@@ -110,6 +110,57 @@ def test_every_sample_keeps_the_order_of_operations_to_the_last_bit(vtype, cells
     assert repr(values.tolist()) == repr([value_in_order(0.1, terms, row) for row in rows])
 
 
+CELLS = {"Binary": (0, 1), "Spin": (-1, 1), "Integer": (-3, 0, 2, 7), "Real": (0.1, -2.7, 1 / 3, 1.9)}
+COLUMNS = {"Binary": "binary_cols", "Spin": "spin_cols", "Integer": "int_cols", "Real": "real_cols"}
+
+
+@pytest.mark.parametrize("count", [1, 31, 32, 33, 64, 65])
+@pytest.mark.parametrize(
+    "vtypes",
+    [
+        [Vtype.Binary] * 5,
+        [Vtype.Spin] * 5,
+        [Vtype.Integer] * 5,
+        [Vtype.Real] * 5,
+        [Vtype.Binary, Vtype.Spin, Vtype.Integer, Vtype.Real, Vtype.Binary],
+    ],
+    ids=["binary", "spin", "integer", "real", "mixed"],
+)
+def test_a_small_model_is_exact_on_every_sample_around_the_blocks(vtypes, count):
+    """An objective written as plain Python arithmetic, on columns in another order than the variables."""
+    generator = random.Random(count)
+    model = Model()
+    xs = [model.add_variable(f"x{i}", vtype) for i, vtype in enumerate(vtypes)]
+    keys = [key for d in (1, 2, 3, 4) for key in itertools.combinations(range(len(xs)), d)]
+    terms = {key: generator.uniform(-9, 9) for key in generator.sample(keys, 20)}
+    objective = 0.3
+    for key, c in terms.items():
+        term = c
+        for i in key:
+            term = term * xs[i]
+        objective = objective + term
+    model.objective = objective
+    rows = [[generator.choice(CELLS[vtype.name]) for vtype in vtypes] for _ in range(count)]
+    expected = [value_in_order(0.3, terms, row) for row in rows]
+    # A constraint keeps its constant on the right, so the left side holds the terms alone.
+    lhs_values = [value_in_order(0.0, terms, row) for row in rows]
+    model.add_constraint(objective - 0.3 == lhs_values[0])
+
+    order = generator.sample(range(len(xs)), len(xs))
+    columns = {keyword: [] for keyword in COLUMNS.values()}
+    for i in order:
+        columns[COLUMNS[vtypes[i].name]].append([row[i] for row in rows])
+    solution = Solution._build([vtypes[i] for i in order], [xs[i].name for i in order], **columns)
+
+    evaluated = model.evaluate(solution)
+    assert repr(evaluated.obj_values.tolist()) == repr(expected)
+    assert repr(model.objective.evaluate(solution).tolist()) == repr(expected)
+    assert repr([model.evaluate_sample(sample).obj_value for sample in solution.samples]) == repr(expected)
+    assert [result.constraints.tolist() for result in evaluated] == [
+        [value == lhs_values[0]] for value in lhs_values
+    ]
+
+
 @pytest.mark.parametrize("copies", [1, 10])
 def test_a_zero_factor_skips_no_term(copies):
     x, y = free_variables(Model(), "xy")
