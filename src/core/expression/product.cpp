@@ -1,7 +1,5 @@
 #include "core/expression/product.hpp"
 
-#include <algorithm>
-
 #include "utils/expected.hpp"
 
 namespace velmora {

@@ -1,7 +1,5 @@
 #include "core/term/term_store.hpp"
 
-#include <iterator>
-
 #include "core/term/merge.hpp"
 
 namespace velmora {

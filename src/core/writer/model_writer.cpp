@@ -1,7 +1,5 @@
 #include "core/writer/model_writer.hpp"
 
-#include <algorithm>
-
 #include "core/writer/expression_writer.hpp"
 #include "utils/debug_text.hpp"
 #include "utils/text.hpp"

@@ -101,10 +101,6 @@ std::string_view Converter<std::string_view>::from(const Object& object) {
     return str_view(object);
 }
 
-Object Converter<Bytes>::to(Bytes bytes) {
-    return Object::steal(PyBytes_FromStringAndSize(bytes.data.data(), std::ssize(bytes.data)));
-}
-
 Bytes Converter<Bytes>::from(const Object& object) {
     if (!PyBytes_Check(object.get())) throw conversion_error(object, "PyBytes");
     return {{PyBytes_AS_STRING(object.get()), static_cast<std::size_t>(PyBytes_GET_SIZE(object.get()))}};

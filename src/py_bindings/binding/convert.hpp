@@ -184,7 +184,6 @@ struct Converter<std::string> {
 
 template <>
 struct Converter<Bytes> {
-    static Object to(Bytes bytes);
     static Bytes from(const Object& object);
 };
 
