@@ -133,9 +133,11 @@ void create_classes() {
 
 PyError make_error(ErrorClass type, std::string message) { return {class_cell(type), std::move(message)}; }
 
-PyError negative_number_error(std::int64_t number) {
+PyError negative_number_error(std::string_view number) {
     return {PyExc_ValueError, concat("Expected a non-negative number, received: ", number)};
 }
+
+PyError negative_number_error(std::int64_t number) { return negative_number_error(concat(number)); }
 
 PyError different_envs_error(DifferentEnvsErr error) {
     return make_error(ErrorClass::DifferentEnvsError, error.message());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/errors.hpp"
 #include "py_bindings/binding/module.hpp"
@@ -46,6 +47,7 @@ enum class ErrorClass : std::uint8_t {
 PyError make_error(ErrorClass type, std::string message);
 
 /// ValueError "Expected a non-negative number, received: -1"
+PyError negative_number_error(std::string_view number);
 PyError negative_number_error(std::int64_t number);
 
 /// How substitution and separation report a `DifferentEnvsErr`.

@@ -11,9 +11,7 @@ NonNegative Converter<NonNegative>::from(const Object& object) {
     check_status(_PyLong_AsByteArray(reinterpret_cast<PyLongObject*>(integer.get()),
                                      reinterpret_cast<unsigned char*>(&value), sizeof value, PY_LITTLE_ENDIAN,
                                      1));
-    if (value < 0) {
-        throw PyError(PyExc_ValueError, concat("Expected a non-negative number, received: ", integer.str()));
-    }
+    if (value < 0) throw negative_number_error(integer.str());
     if (value > UINT64_MAX) detail::throw_out_of_range();
     return {static_cast<std::uint64_t>(value)};
 }
