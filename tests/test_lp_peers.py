@@ -256,10 +256,12 @@ def lp_texts(draw):
 
     lines = [pick(["", "\\ Problem name: p", "\\Model q"])]
     lines.append(pick(["Minimize", "Maximize", "MINIMIZE", "min", "max", "Minimum"]))
-    lines.append(pick(LP_GAPS) + pick(["obj: ", "", "OBJ : "]) + expression() + pick(["", " \\ note"]))
+    lines.append(
+        pick(LP_GAPS) + pick(["obj: ", "", "OBJ : ", "end:\n"]) + expression() + pick(["", " \\ note"])
+    )
     lines.append(pick(["Subject To", "st", "s.t.", "SUBJECT TO", "such that"]))
     for i in range(draw(st.integers(0, 3))):
-        label = pick([f"c{i}:", f"c{i} :", "", f"r_{i}: "])
+        label = pick([f"c{i}:", f"c{i} :", "", f"r_{i}: ", "Bounds :\n", "end:\n"])
         comparator = pick(["<=", ">=", "=", "\n<=", "\n="])
         rhs = pick(["", "-", "+", "- "]) + pick(LP_NUMBERS)
         lines.append(pick(LP_GAPS) + label + expression() + pick(LP_GAPS) + comparator + pick(LP_GAPS) + rhs)

@@ -128,7 +128,7 @@ def test_long_input_is_read_and_explosive_input_refused():
     [
         ("Minimum", "Such That", "Bound", "Bin", "Gen", Sense.Min),
         ("minimise", "s.t.", "bounds", "binary", "Integer", Sense.Min),
-        ("Maximise:", "Subject To:", "Bounds :", "Binaries:", "integers", Sense.Max),
+        ("Maximise:", "Subject To:", "Bounds", "Binaries :", "integers", Sense.Max),
         ("  max", "\tsubject \t to ", " Bounds \\ note.", " BIN", " general", Sense.Max),
         ("Maximum", "st.", "Bounds", "Binary", "Generals", Sense.Max),
     ],
@@ -155,6 +155,14 @@ def test_names_that_begin_like_keywords_and_repeated_sections():
     model = read(text + "Binary\nbin_1\nendx y\nSubject To\nlast: y >= 0\nBinary\ngenre\nsemi\nSOS\nend")
     assert list(rows(model)) == [*labels, "last"]
     assert list(columns(model)) == ["bin_1", "endx", "y", "genre", "minutes"]
+
+
+@pytest.mark.parametrize("label", ["end:", "Bounds :", "st:", "max:", "semi:"])
+def test_a_keyword_with_a_lone_colon_is_a_label_where_one_may_stand(label):
+    model = read(f"Min\n{label}\n x + y\nst\n c: x + y >= 4\n{label}\n x <= 3\nBounds\n y <= 2\nEnd")
+    assert terms(model.objective) == {"x": 1, "y": 1}
+    assert rows(model) == {"c": ({"x": 1, "y": 1}, ">=", 4), label[:-1]: ({"x": 1}, "<=", 3)}
+    assert columns(model) == {"x": ("R", 0, inf), "y": ("R", 0, 2)}
 
 
 def test_constraints_over_several_lines_and_without_labels():

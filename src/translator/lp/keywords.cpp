@@ -94,9 +94,10 @@ std::optional<LpHeader> lp_match_header(std::string_view line) {
             if (!is_keyword_word(second, keyword.second_word, content)) continue;
         }
         const std::string_view text = trim(line.substr(0, line.size() - content.size()));
-        if (content == ":") return LpHeader{keyword.section, text, {}};
+        const bool is_label = keyword.second_word.empty() && (content == ":" || text.ends_with(':'));
+        if (content == ":") return LpHeader{keyword.section, text, {}, is_label};
         if (content.starts_with(':')) return std::nullopt;
-        return LpHeader{keyword.section, text, content};
+        return LpHeader{keyword.section, text, content, is_label};
     }
     return std::nullopt;
 }

@@ -29,6 +29,8 @@ struct LpHeader {
     LpSection section;
     std::string_view keyword;
     std::string_view content;  ///< What follows on the line, trimmed.
+    /// One word and a lone ":", which solvers read as a label wherever a label may stand.
+    bool is_label = false;
 };
 
 /// The keyword that a trimmed line opens with: whole words in any letter case, and not a label.

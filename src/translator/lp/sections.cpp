@@ -62,12 +62,19 @@ class SectionReader {
         // Our writer indents no header, but it does indent " max >= 0" and " max load: x <= 1".
         const bool is_own_content = sections_.is_own && line.starts_with(' ');
         if (const auto header = lp_match_header(content);
-            header && (!is_own_content || header->content.empty())) {
+            header && (!is_own_content || header->content.empty()) && !(header->is_label && takes_label())) {
             open_section(*header);
             content = header->content;
         }
         if (content.empty() || !section_) return {};
         return lp_push_section_line(*section_, content);
+    }
+
+    /// Whether a line that opens with a label would start the objective or the next constraint.
+    bool takes_label() const {
+        if (section_ == LpSection::Constraints) return progress_ == Progress::Complete;
+        return (section_ == LpSection::Minimize || section_ == LpSection::Maximize) &&
+               trim(sections_.objective).empty();
     }
 
     void open_section(const LpHeader& header) {
