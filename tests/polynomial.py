@@ -49,7 +49,7 @@ class Polynomial:
         result.length = max(self.length, other.length)
         result.offset += sign * other.offset
         for key, c in other.in_order():
-            (result.add_term if len(key) == 2 else result.store)(key, sign * c)
+            (result.add_term if len(key) == 2 else result.store)(key, -c if sign < 0 else c)
         return result
 
     def mapped(self, change):

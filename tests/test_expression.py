@@ -1,5 +1,6 @@
 import doctest
 import itertools
+import math
 import operator
 import signal
 
@@ -115,6 +116,13 @@ def test_components_are_a_snapshot_without_zeros(xyz):
     vl.Model().substitute(z, x)
     with pytest.raises(errors.VariableNotExistingError):
         str(component)
+
+
+def test_subtracted_terms_enter_negated_so_that_a_nan_changes_sign(xyz):
+    x, y, _ = xyz
+    f = float("nan") * x + float("nan") * x * y
+    for e in [1 * y - f, operator.isub(1 * y, f), (1 * y <= f).lhs]:
+        assert [math.copysign(1, c) for c in (e.get_linear(x), e.get_quadratic(x, y))] == [-1, -1]
 
 
 def test_the_two_equalities(xyz):

@@ -8,15 +8,16 @@ namespace {
 
 using Outcome = std::expected<void, DifferentEnvsErr>;
 
-/// `sign` is 1 or -1, so multiplying by it is exact.
+/// `sign` is 1 or -1, so multiplying by it is exact. The terms are negated rather than multiplied, which
+/// flips the sign of a NaN as well.
 Outcome add_signed(Expression& target, const Expression& other, double sign) {
     if (target.environment != other.environment) return std::unexpected(DifferentEnvsErr{});
     target.terms.grow_active(other.terms.active_length());
     target.offset += sign * other.offset;
     const auto add_term = [&](std::span<const VarId> factors, double coefficient) {
-        if (factors.size() == 2)
-            return add_quadratic_term(target, factors[0], factors[1], sign * coefficient);
-        target.terms.add(factors, sign * coefficient);
+        if (sign < 0.0) coefficient = -coefficient;
+        if (factors.size() == 2) return add_quadratic_term(target, factors[0], factors[1], coefficient);
+        target.terms.add(factors, coefficient);
     };
     if (const Monomial* monomial = other.terms.monomial()) {
         add_term(monomial->factors(), monomial->coefficient);
