@@ -83,21 +83,12 @@ bool continues_emoji(UChar32 base, UChar32 previous, UChar32 code) {
 
 }  // namespace
 
-bool is_utf8(std::string_view bytes) {
-    const auto* units = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    UChar32 code = 0;
-    for (std::ptrdiff_t next = 0; next < std::ssize(bytes) && code >= 0;)
-        U8_NEXT(units, next, std::ssize(bytes), code);
-    return code >= 0;
-}
-
 bool is_valid_utf8(std::string_view text) {
-    while (!text.empty()) {
-        const auto [code, bytes] = decode_first(text);
-        if (code == 0xFFFD && bytes != "\uFFFD") return false;
-        text.remove_prefix(bytes.size());
-    }
-    return true;
+    const auto* units = reinterpret_cast<const std::uint8_t*>(text.data());
+    UChar32 code = 0;
+    for (std::ptrdiff_t next = 0; next < std::ssize(text) && code >= 0;)
+        U8_NEXT(units, next, std::ssize(text), code);
+    return code >= 0;
 }
 
 std::size_t display_width(std::string_view text) {

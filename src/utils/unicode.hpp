@@ -7,9 +7,8 @@
 
 namespace velmora {
 
+/// Whether `text` is well-formed UTF-8: no surrogates, overlong forms or cut sequences.
 bool is_valid_utf8(std::string_view text);
-
-bool is_utf8(std::string_view bytes);
 
 /// The bytes of the first character of `text`, which must not be empty.
 std::string_view first_character(std::string_view text);

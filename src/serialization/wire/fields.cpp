@@ -26,7 +26,8 @@ Status read_into(Reader& reader, WireType type, double& real) {
 
 Status read_into(Reader& reader, WireType type, std::string& text) {
     text = TRY(reader.read_bytes(type));
-    if (!is_utf8(text)) return std::unexpected(WireErr{"invalid string value: data is not UTF-8 encoded"});
+    if (!is_valid_utf8(text))
+        return std::unexpected(WireErr{"invalid string value: data is not UTF-8 encoded"});
     return {};
 }
 
