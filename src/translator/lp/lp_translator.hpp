@@ -1,8 +1,10 @@
 // Models to and from LP text, in the dialect of docs/lp-dialect.md.
 //
-//   reader.cpp    text -> sections.hpp (lines) -> bounds.hpp, and tokens.hpp -> exprtree.hpp ->
-//   conversion.hpp writer.cpp    model -> text lp_file.cpp   text to and from the file system keywords.hpp
-//   the words and labels about which reader and writer must agree
+//   reader.cpp      text -> sections.hpp (its lines) -> bounds.hpp, and tokens.hpp -> exprtree.hpp ->
+//                   conversion.hpp (its expressions)
+//   writer.cpp      model -> text
+//   lp_file.cpp     text to and from the file system
+//   keywords.hpp    the words and labels about which reader and writer must agree
 #pragma once
 
 #include <string>
