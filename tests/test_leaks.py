@@ -5,6 +5,7 @@ import gc
 import pickle
 import sys
 
+import numpy as np
 import pytest
 
 import velmora as vl
@@ -20,7 +21,7 @@ from velmora.transformations import (
     TransformationOutcome,
     TransformationPass,
 )
-from velmora.translator import LpTranslator
+from velmora.translator import BqmTranslator, LpTranslator, NumpyTranslator, QuboTranslator
 
 
 class Shift(TransformationPass):
@@ -56,6 +57,11 @@ class World:
             [{"x": 1, "y": -1.5, "i": 3}, {"x": 0, "y": 1, "i": 9}], model=self.model, counts=[2, 1]
         )
         self.foreign = vl.Variable("f", env=vl.Environment())
+        self.binary = vl.Model("b")
+        a, b = self.binary.add_variable("a"), self.binary.add_variable("b")
+        self.binary.objective = 2 * a * b - a + 1
+        self.samples = np.array([[0, 1], [1, 1], [1, 0]], dtype=np.float64)
+        self.energies = np.array([0.5, 1.0, -2.0])
         self.blobs = {
             kind: self.of(kind).encode() for kind in ("model", "objective", "constraints", "solution")
         }
@@ -77,6 +83,7 @@ class World:
     def references(self):
         """The objects whose counts a leak of a reference would raise."""
         made = [self.model, self.x, self.y, self.i, self.solution, self.foreign, self.condition, self.lp]
+        made += [self.binary, self.samples, self.energies]
         return made + list(self.blobs.values())
 
 
@@ -124,6 +131,12 @@ OPERATIONS = {
     ],
     "pickle and hash": lambda w: (pickle.loads(pickle.dumps(w.model)), hash(w.model), w.model.deep_clone()),
     "lp": lambda w: (LpTranslator.to_zu(w.lp), LpTranslator.from_zu(w.model)),
+    "qubo and bqm": lambda w: [
+        QuboTranslator.to_zu(q.matrix, q.offset, q.variable_names)
+        for q in [QuboTranslator.from_zu(w.binary)]
+        for _ in [BqmTranslator.to_zu(BqmTranslator.from_zu(w.binary))]
+    ],
+    "sample arrays": lambda w: NumpyTranslator.to_zu(w.samples, w.energies, env=w.binary.environment),
     "passes": run_passes,
 }
 
