@@ -304,6 +304,27 @@ except MemoryError:
     assert result.stdout == "1\n", result.stderr
 
 
+@pytest.mark.needs_plain_allocator
+def test_the_class_of_a_compression_failure_is_made_when_it_is_first_raised():
+    result = run_python("""
+import os, re, resource, velmora as vl
+env = vl.Environment()
+vl.Variable("x", env=env)
+def made():
+    return [cls.__name__ for cls in Exception.__subclasses__()].count("CompressionError")
+print(made())
+used = int(open("/proc/self/statm").read().split()[0]) * os.sysconf("SC_PAGE_SIZE")
+resource.setrlimit(resource.RLIMIT_AS, (used + (32 << 20), resource.getrlimit(resource.RLIMIT_AS)[1]))
+try:
+    env.encode(level=22)
+except Exception as error:
+    quoted = re.fullmatch(r"compression failed: '[^']+'", *error.args)
+    print(made(), type(error).__module__, quoted is not None)
+print(vl.Environment.decode(env.encode()).equal_contents(env))
+""")
+    assert result.stdout.split("\n") == ["0", "1 velmora._core.errors True", "True", ""], result.stderr
+
+
 def test_a_daemon_thread_inside_a_call_does_not_spoil_the_exit():
     result = run_python("""
 import threading, time, velmora as vl

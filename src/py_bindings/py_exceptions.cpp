@@ -116,9 +116,11 @@ const std::array<Declaration, class_count> declarations{{
      "Raised when an error occurred during the compression step of encoding."},
 }};
 
-/// Creates those that are missing and whose base exists.
-void create_classes() {
-    for (std::size_t i = 0; i < class_count; ++i) {
+constexpr std::size_t registered_count = std::to_underlying(ErrorClass::CompressionError);
+
+/// Creates those of the first `count` that are missing and whose base exists.
+void create_classes(std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
         const auto& [name, base, doc] = declarations[i];
         if (classes[i] || !*base) continue;
         const std::string qualified = concat("velmora._core.errors.", name);
@@ -131,7 +133,11 @@ void create_classes() {
 
 }  // namespace
 
-PyError make_error(ErrorClass type, std::string message) { return {class_cell(type), std::move(message)}; }
+PyError make_error(ErrorClass type, std::string message) {
+    // `CompressionError` is made when it is first raised, after the encoder has released its locks.
+    if (!class_cell(type)) create_classes(class_count);
+    return {class_cell(type), std::move(message)};
+}
 
 PyError negative_number_error(std::string_view number) {
     return {PyExc_ValueError, concat("Expected a non-negative number, received: ", number)};
@@ -147,9 +153,9 @@ PyError unsupported_operand_error() { return {PyExc_TypeError, "unsupported type
 
 void register_errors_module(const Module& errors) {
     // Some classes are listed before their base.
-    create_classes();
-    create_classes();
-    for (std::size_t i = 0; i < std::to_underlying(ErrorClass::CompressionError); ++i) {
+    create_classes(registered_count);
+    create_classes(registered_count);
+    for (std::size_t i = 0; i < registered_count; ++i) {
         errors.add(declarations[i].name, Object::borrow(classes[i]));
     }
 }
