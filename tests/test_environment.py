@@ -23,9 +23,14 @@ def test_one_environment_is_active_for_each_thread():
         vl.Environment().__enter__()
         seen.append(vl.Variable("x"))
 
-    with vl.Environment() as env:
+    outer = vl.Environment()
+    with outer as env:
+        assert env is outer
         with pytest.raises(errors.MultipleActiveEnvironmentsError), vl.Environment():
             pass
+        with pytest.raises(errors.MultipleActiveEnvironmentsError) as caught:
+            env.__enter__()
+        assert caught.value.args == ("multiple active environments are not allowed",)
         thread = threading.Thread(target=other_thread)
         thread.start()
         thread.join()
