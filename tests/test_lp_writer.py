@@ -5,6 +5,7 @@ from hypothesis import given, settings
 from hypothesis import strategies as st
 
 import velmora as vl
+from blob_messages import as_bytes, pb, wrap
 from lp_contents import contents, rows
 from velmora import Sense, Unbounded, Vtype, errors
 from velmora.translator import LpTranslator
@@ -159,6 +160,22 @@ def test_constraint_names_that_would_inject_content(name):
     model, x = reals("x")
     model.add_constraint(x <= 1, name)
     assert refusal(model).startswith("constraint name cannot be a label in an LP file: ")
+
+
+@pytest.mark.parametrize("kind", ["binary", "real"])
+@pytest.mark.parametrize("name", ["", "1a", "a b", "x\ny", "é"])
+def test_variable_names_that_only_a_blob_can_hold_are_refused(name, kind):
+    """Names that the reader would split, drop or refuse, with which no variable can be created."""
+    variables = {"binary": [0, 1], "binary_names": ["y", name]}
+    if kind == "real":
+        variables = {"binary": [0], "binary_names": ["y"], "real": [1], "real_names": [name]}
+        variables |= {"real_bounds_bounded_lower": [False], "real_bounds_bounded_upper": [False]}
+    environment = pb.SerEnvironment(varcount=2, variables_len=2, **variables)
+    objective = pb.SerExpression(num_variables=2, active=[True, True], linear=[1.0, 2.0])
+    stored = pb.SerModel(
+        objective=as_bytes(objective), environment=as_bytes(environment), name="m", sense="Minimize"
+    )
+    assert refusal(vl.Model.decode(wrap(stored))).startswith("variable creation failed: Variable names must ")
 
 
 def test_unusual_constraint_names_read_back():

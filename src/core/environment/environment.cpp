@@ -20,18 +20,6 @@ std::uint64_t next_environment_id() { return environment_id_counter.fetch_add(1,
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_name_character(char c) { return is_letter(c) || (c >= '0' && c <= '9') || c == '_' || c == ','; }
 
-std::expected<void, VariableCreationErr> validate_variable_name(std::string_view name) {
-    if (name.empty() || !is_letter(name.front())) {
-        return std::unexpected(VariableCreationErr{
-            Kind::InvalidName, "Variable names must start with an alphabetic character."});
-    }
-    if (!std::ranges::all_of(name, is_name_character)) {
-        return std::unexpected(VariableCreationErr{
-            Kind::InvalidName, "Variable names must only contain alphanumeric characters or '_' or ','."});
-    }
-    return {};
-}
-
 std::expected<Bounds, VariableCreationErr> resolve_bounds(Vtype vtype,
                                                           const std::optional<LazyBounds>& request) {
     if (vtype == Vtype::Ghost) {
@@ -55,6 +43,18 @@ std::expected<Variable, VariableCreationErr> checked_variable(const EnvironmentR
 }
 
 }  // namespace
+
+std::expected<void, VariableCreationErr> validate_variable_name(std::string_view name) {
+    if (name.empty() || !is_letter(name.front())) {
+        return std::unexpected(VariableCreationErr{
+            Kind::InvalidName, "Variable names must start with an alphabetic character."});
+    }
+    if (!std::ranges::all_of(name, is_name_character)) {
+        return std::unexpected(VariableCreationErr{
+            Kind::InvalidName, "Variable names must only contain alphanumeric characters or '_' or ','."});
+    }
+    return {};
+}
 
 std::vector<VarId> EnvironmentRecord::live_ids() const {
     std::vector<VarId> ids;

@@ -62,6 +62,9 @@ Environment new_environment();
 /// A copy with the next id, in which every variable keeps its position.
 Environment deep_clone_environment(const Environment& environment);
 
+/// An ASCII letter, then ASCII letters, digits, '_' and ','.
+std::expected<void, VariableCreationErr> validate_variable_name(std::string_view name);
+
 /// Checks, in this order: the name is free, the name is well-formed, the type, the bounds suit the type.
 std::expected<VarRef, VariableCreationErr> create_variable(const Environment& environment,
                                                            std::string_view name, Vtype vtype = Vtype::Binary,

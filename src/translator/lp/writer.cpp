@@ -9,6 +9,13 @@
 namespace velmora {
 namespace {
 
+/// Only a decoded blob can hold a variable name that is no name of the format, which would be read back as
+/// other variables or not at all.
+LpResult<void> check_written_name(std::string_view name) {
+    TRY(lp_check_variable_name(name));
+    return as_lp_result(validate_variable_name(name));
+}
+
 /// Packs texts into lines. The blank between two texts is not counted, so a line can be one character wider.
 class LinePacker {
   public:
@@ -105,7 +112,7 @@ class Writer {
         for (const auto& [name, vtype, bounds, env_id] : environment_->variables) {
             if (vtype == Vtype::Spin) return lp_error("LP files cannot contain variables of type SPIN");
             if (!takes_bounds(vtype)) continue;
-            TRY(lp_check_variable_name(name));
+            TRY(check_written_name(name));
             for (const Bound& side : {bounds.lower, bounds.upper}) {
                 if (side && std::isnan(*side)) return not_finite(*side);
             }
@@ -128,7 +135,7 @@ class Writer {
         for (const VarId id : listed_) {
             const Variable& variable = environment_->at(id);
             if (variable.vtype != vtype) continue;
-            TRY(lp_check_variable_name(variable.name));
+            TRY(check_written_name(variable.name));
             TRY(lp_check_adjacent_names(std::exchange(previous, variable.name), variable.name));
             packer.add(variable.name);
         }
