@@ -16,6 +16,7 @@
 #include "hashing/model_hash.hpp"
 #include "serialization/blobs.hpp"
 #include "translator/lp/lp_translator.hpp"
+#include "utils/unicode.hpp"
 
 namespace velmora::fuzz {
 namespace {
@@ -81,7 +82,6 @@ struct NamedVariable {
 };
 
 struct NamedModel {
-    std::string name;
     Sense sense;
     NamedTerms objective;
     std::vector<std::tuple<std::string, NamedTerms, Comparator, double>> constraints;
@@ -91,10 +91,7 @@ struct NamedModel {
 
 NamedModel named_contents(const velmora::Model& model) {
     const auto environment = lock_or_panic(model.environment);
-    // The writer turns line breaks in the name into blanks.
-    std::string name = model.name;
-    std::ranges::replace_if(name, [](char c) { return c == '\n' || c == '\r'; }, ' ');
-    NamedModel named{name, model.sense, {}, {}, {}};
+    NamedModel named{model.sense, {}, {}, {}};
     const auto terms_of = [&](const velmora::Expression& expression) {
         NamedTerms terms;
         if (expression.offset != 0.0) terms[{}] = expression.offset;
@@ -122,6 +119,14 @@ NamedModel named_contents(const velmora::Model& model) {
     return named;
 }
 
+/// The name that LP text gives back: the writer turns line breaks into blanks, and the reader takes the text
+/// after the first "Model" of a comment line, trimmed, which the second line of a name with that word holds.
+std::string name_read_back(std::string name) {
+    std::ranges::replace_if(name, [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    const std::size_t word = name.find("Model");
+    return std::string(trim(word == std::string::npos ? name : std::string_view(name).substr(word + 5)));
+}
+
 /// What the LP writer takes must read back as the same model, and its text must settle after one more trip.
 Broken lp_survives(const velmora::Model& model, const std::string& printed) {
     // The writer refuses what LP text cannot hold, such as terms of three variables, which the reader takes.
@@ -129,7 +134,8 @@ Broken lp_survives(const velmora::Model& model, const std::string& printed) {
     if (!written) return std::nullopt;
     const auto again = lp_read_model(*written);
     if (!again) return "what was written is not read: " + again.error().message();
-    if (!holds_nan(printed) && named_contents(model) != named_contents(*again))
+    if (again->name != name_read_back(model.name) ||
+        (!holds_nan(printed) && named_contents(model) != named_contents(*again)))
         return std::string("the model read back differs");
     // Reading numbers the variables in an order of its own.
     const auto settled = lp_write_model(*again);
