@@ -119,12 +119,10 @@ NamedModel named_contents(const velmora::Model& model) {
     return named;
 }
 
-/// The name that LP text gives back: the writer turns line breaks into blanks, and the reader takes the text
-/// after the first "Model" of a comment line, trimmed, which the second line of a name with that word holds.
+/// The name that LP text gives back: the writer turns line breaks into blanks, and the reader trims it.
 std::string name_read_back(std::string name) {
     std::ranges::replace_if(name, [](char c) { return c == '\n' || c == '\r'; }, ' ');
-    const std::size_t word = name.find("Model");
-    return std::string(trim(word == std::string::npos ? name : std::string_view(name).substr(word + 5)));
+    return std::string(trim(name));
 }
 
 /// What the LP writer takes must read back as the same model, and its text must settle after one more trip.
