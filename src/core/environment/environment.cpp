@@ -17,9 +17,6 @@ std::atomic<std::uint64_t> environment_id_counter = 0;
 
 std::uint64_t next_environment_id() { return environment_id_counter.fetch_add(1, std::memory_order_relaxed); }
 
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_name_character(char c) { return is_letter(c) || (c >= '0' && c <= '9') || c == '_' || c == ','; }
-
 std::expected<Bounds, VariableCreationErr> resolve_bounds(Vtype vtype,
                                                           const std::optional<LazyBounds>& request) {
     if (vtype == Vtype::Ghost) {
@@ -45,7 +42,7 @@ std::expected<Variable, VariableCreationErr> checked_variable(const EnvironmentR
 }  // namespace
 
 std::expected<void, VariableCreationErr> validate_variable_name(std::string_view name) {
-    if (name.empty() || !is_letter(name.front())) {
+    if (name.empty() || !is_name_start(name.front())) {
         return std::unexpected(VariableCreationErr{
             Kind::InvalidName, "Variable names must start with an alphabetic character."});
     }

@@ -18,6 +18,12 @@ struct Variable {
     bool is_live() const { return vtype != Vtype::Ghost; }
 };
 
+/// A variable's name is an ASCII letter, then ASCII letters, digits, '_' and ','.
+constexpr bool is_name_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool is_name_character(char c) {
+    return is_name_start(c) || (c >= '0' && c <= '9') || c == '_' || c == ',';
+}
+
 /// Binary [0, 1], Spin [-1, 1], Integer and Real from 0 upwards.
 Bounds default_bounds(Vtype vtype);
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/variable/variable.hpp"
 #include "translator/lp/numbers.hpp"
 #include "utils/unicode.hpp"
 
@@ -11,15 +12,14 @@ namespace {
 using enum LpToken::Kind;
 
 bool is_ascii(char c) { return static_cast<unsigned char>(c) < 0x80; }
-bool is_letter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
 /// Letters outside ASCII belong to a name, so that it is the naming rule that refuses them.
 std::size_t name_length(std::string_view text) {
-    if (is_ascii(text.front()) ? !is_letter(text.front()) : !starts_with_alphabetic(text)) return 0;
+    if (is_ascii(text.front()) ? !is_name_start(text.front()) : !starts_with_alphabetic(text)) return 0;
     std::size_t length = 0;
     while (length < text.size()) {
         const char c = text[length];
-        if (is_letter(c) || (c >= '0' && c <= '9') || c == '_' || c == ',') {
+        if (is_name_character(c)) {
             ++length;
         } else if (!is_ascii(c) && starts_with_alphanumeric(text.substr(length))) {
             length += first_character(text.substr(length)).size();
