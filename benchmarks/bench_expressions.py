@@ -34,6 +34,18 @@ def in_order(expression):
 def creation():
     names = [f"x{i}" for i in range(100_000)]
 
+    def add_variables(model):
+        return [model.add_variable(name) for name in names]
+
+    def add_peer_variables(cqm):
+        cqm.add_variables("BINARY", names)
+        return cqm
+
+    ours, made = best_time(add_variables, vl.Model)
+    peer, cqm = best_time(add_peer_variables, dimod.ConstrainedQuadraticModel)
+    assert [x.name for x in made] == list(cqm.variables)
+    report_speedup("1e5 `Model.add_variable(name)`", ours, '`cqm.add_variables("BINARY", names)`', peer, 3)
+
     def create():
         with vl.Environment():
             return [vl.Variable(name) for name in names]
@@ -73,6 +85,26 @@ def weighted_sums():
         peer, bqm = best_time(peer_job)
         assert_same(expression, bqm)
         report_speedup(f"{label}, 2e4 terms", ours, peer_name, peer, target)
+
+    floats = [float(i % 2) for i in range(count)]
+    floor, _ = best_time(lambda: weighted_sum(sum, floats))
+    for label, add_up in [("`quicksum(c * x ...)`", vl.quicksum), ("`sum(c * x ...)`", sum)]:
+        ours, _ = best_time(lambda add_up=add_up: in_order(weighted_sum(add_up, xs)))
+        report_speedup(f"{label}, 2e4 terms", ours, "the same `sum` over floats", floor, 1 / 2)
+
+
+def cubic_sum():
+    xs = binaries(10_000)
+    generator = random.Random(0)
+    triples = [generator.sample(range(len(xs)), 3) for _ in range(100_000)]
+    floats = [float(i % 3) for i in range(len(xs))]
+
+    def products(variables):
+        return sum(variables[i] * variables[j] * variables[k] for i, j, k in triples)
+
+    ours, _ = best_time(lambda: in_order(products(xs)))
+    floor, _ = best_time(lambda: products(floats))
+    report_speedup("`sum` of 1e5 products `x * y * z`", ours, "the same over floats", floor, 1 / 2)
 
 
 def penalty():
@@ -123,5 +155,6 @@ def scaling():
 def run():
     creation()
     weighted_sums()
+    cubic_sum()
     penalty()
     scaling()

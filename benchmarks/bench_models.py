@@ -59,6 +59,19 @@ def constraints():
             assert {x.name: c for x, c in own.lhs.linear_items()} == dict(other.lhs.linear)
         report_speedup("1e4 constraints of 10 terms", ours, peer_name, peer, target)
 
+    floats = [float(i % 2) for i in range(count)]
+
+    def compare_floats():
+        kept = []
+        keep = kept.append
+        for row in rows:
+            keep(sum(c * floats[i] for i, c in row) <= 250)
+        return kept
+
+    floor, _ = best_time(compare_floats)
+    job = "1e4 constraints of 10 terms, with `quicksum` and `<=`"
+    report_speedup(job, ours, "the same loop over floats", floor, 1 / 2)
+
 
 def add_constraints(model, xs):
     for x in xs:
@@ -100,8 +113,6 @@ def scaling():
 
 
 LARGE_MODEL = """
-import random
-import velmora as vl
 model = vl.Model()
 xs = [model.add_variable(f"x{i}") for i in range(1_000_000)]
 model.objective = vl.quicksum(2 * x for x in xs)
@@ -114,4 +125,5 @@ assert model.num_variables == len(xs)
 def run():
     constraints()
     scaling()
-    report_memory("1e6 variables and objective terms, 1e5 constraints", "", LARGE_MODEL, 1000)
+    job = "1e6 binaries, a 1e6-term objective and 1e5 constraints of 10 terms"
+    report_memory(job, "import random\nimport velmora as vl", LARGE_MODEL, 170)
