@@ -1,3 +1,4 @@
+import contextlib
 import doctest
 import itertools
 import math
@@ -240,14 +241,94 @@ class TestPower:
             with pytest.raises(error, match=message):
                 use()
 
-    def test_a_huge_one_can_be_interrupted(self, xyz, make_base):
-        previous = signal.signal(signal.SIGALRM, signal.default_int_handler)
-        try:
-            with pytest.raises(KeyboardInterrupt):
-                signal.setitimer(signal.ITIMER_REAL, 0.02)
-                make_base(xyz[0]) ** 10**18
-        finally:
-            signal.signal(signal.SIGALRM, previous)
+    @pytest.mark.parametrize("vtype", [vl.Vtype.Integer, vl.Vtype.Real])
+    def test_a_huge_one_of_a_growing_degree_can_be_interrupted(self, env, make_base, vtype):
+        base = make_base(vl.Variable("n", vtype))
+        with pytest.raises(KeyboardInterrupt), interrupted_after(0.02):
+            base**10**18
+
+
+def time_out(*_):
+    raise TimeoutError
+
+
+@contextlib.contextmanager
+def interrupted_after(seconds, handler=signal.default_int_handler):
+    previous = signal.signal(signal.SIGALRM, handler)
+    signal.setitimer(signal.ITIMER_REAL, seconds)
+    try:
+        yield
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, previous)
+
+
+def exact(e):
+    """Everything of an expression, coefficients to the bit."""
+    return e.encode(), repr(e)
+
+
+POWER_BASES = {
+    "binary": lambda x, y, s, t: x,
+    "spin": lambda x, y, s, t: s,
+    "1.0 * binary": lambda x, y, s, t: 1.0 * x,
+    "1.0 * spin": lambda x, y, s, t: 1.0 * s,
+    "x - y": lambda x, y, s, t: x - y,
+    "x + y": lambda x, y, s, t: x + y,
+    "s + t": lambda x, y, s, t: s + t,
+    "0.5 * s - t + 2": lambda x, y, s, t: 0.5 * s - t + 2,
+    "x * y + 0.3 * s": lambda x, y, s, t: x * y + 0.3 * s,
+    "-x * s * t + 0.0 * y": lambda x, y, s, t: -x * s * t + 0.0 * y,
+    "0.1 * s + 0.1": lambda x, y, s, t: 0.1 * s + 0.1,
+}
+
+
+@pytest.fixture(params=POWER_BASES, scope="module")
+def powers(request):
+    """A base of Binary and Spin factors and its powers, each the product of the one before with the base as
+    a power multiplies, up to the first that repeats one of the two before it and a little further."""
+    env = vl.Environment()
+    x, y = vl.Variable("x", env=env), vl.Variable("y", env=env)
+    s, t = (vl.Variable(name, vl.Vtype.Spin, env=env) for name in "st")
+    base = POWER_BASES[request.param](x, y, s, t)
+    power = vl.Expression(env) + 1
+    sequence = [power]
+    if isinstance(base, vl.Variable):
+        power = 1.0 * base
+        sequence.append(power)
+    sequence = [exact(e) for e in sequence]
+
+    def extend():
+        nonlocal power
+        power = power * base
+        sequence.append(exact(power))
+
+    while len(sequence) < 3 or sequence[-1] not in sequence[-3:-1]:
+        extend()
+    start = len(sequence) - 1
+    while len(sequence) < max(start + 3, 16):
+        extend()
+    return base, start, sequence
+
+
+class TestPowerOfReducedFactors:
+    """Such powers come back to an earlier result and are cut short there, with what the full sequence of
+    products gives."""
+
+    def test_small_powers_are_the_full_products(self, powers):
+        base, _, sequence = powers
+        for n in [*range(16), *range(len(sequence) - 3, len(sequence))]:
+            # The square of a variable is the product of two variables, which keeps an empty quadratic store.
+            square_of_variable = n == 2 and isinstance(base, vl.Variable)
+            assert exact(base**n) == (exact(base * base) if square_of_variable else sequence[n]), n
+
+    @pytest.mark.parametrize("n", [2**62, 2**62 + 1, 10**18, 10**18 + 1, 2**63 - 1])
+    def test_huge_powers_are_what_the_cycle_predicts(self, powers, n):
+        base, start, sequence = powers
+        period = 1 if sequence[start] == sequence[start - 1] else 2
+        with interrupted_after(2, time_out):
+            power = base**n
+        assert exact(power) == sequence[start - period + (n - start + period) % period]
 
 
 class TestQuicksum:

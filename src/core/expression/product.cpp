@@ -1,5 +1,9 @@
 #include "core/expression/product.hpp"
 
+#include <algorithm>
+#include <bit>
+#include <optional>
+
 #include "utils/expected.hpp"
 
 namespace velmora {
@@ -131,6 +135,59 @@ Expression multiply_by_variable(const Expression& expression, VarId variable) {
     return result;
 }
 
+bool same_bits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+template <class Term>
+bool same_terms(const std::vector<Term>& a, const std::vector<Term>& b) {
+    return std::ranges::equal(a, b, [](const Term& s, const Term& t) {
+        return s.key() == t.key() && same_bits(s.coefficient, t.coefficient);
+    });
+}
+
+/// Whether `multiply_terms` gives the same with either as its left operand: the offsets and the terms are the
+/// same, bit for bit.
+bool same_for_product(const Expression& a, const Expression& b) {
+    const Terms& x = *a.terms;
+    const Terms& y = *b.terms;
+    return same_bits(a.offset, b.offset) && same_terms(x.linear, y.linear) &&
+           same_terms(x.quadratic, y.quadratic) && same_terms(x.higher_order, y.higher_order);
+}
+
+/// The same for `multiply_by_variable`, which also copies the marks and takes a shorter way for a monomial. A
+/// monomial is not read through `*`, which would turn it into a sum.
+bool same_for_variable_product(const Expression& a, const Expression& b) {
+    if (a.terms.active_length() != b.terms.active_length()) return false;
+    const Monomial* x = a.terms.monomial();
+    const Monomial* y = b.terms.monomial();
+    if (x || y) {
+        return x && y && same_bits(a.offset, b.offset) && same_bits(x->coefficient, y->coefficient) &&
+               std::ranges::equal(x->factors(), y->factors());
+    }
+    return same_for_product(a, b) && a.terms->active == b.terms->active;
+}
+
+/// `step` applied `count` times to `start`. A step reads no more of its operand than `same` compares, so once
+/// a result is the same as the one before it, or as the one before that, the rest of the sequence repeats and
+/// is not computed: the powers of Binary and Spin factors come to such a fixed point or cycle of two.
+template <class Step, class Same>
+Expression repeat_step(Expression start, std::uint64_t count, Step step, Same same, Poll poll) {
+    std::optional<Expression> before;
+    Expression current = std::move(start);
+    for (std::uint64_t done = 0; done < count; ++done) {
+        poll();
+        Expression next = step(current);
+        const std::uint64_t left = count - done - 1;
+        // `next` is compared first and stays as it is: it is the one that may be stepped again.
+        if (same(next, current)) return next;
+        if (before && same(next, *before)) return left % 2 == 0 ? next : current;
+        before = std::move(current);
+        current = std::move(next);
+    }
+    return current;
+}
+
 }  // namespace
 
 std::expected<Expression, DifferentEnvsErr> mul_variable_variable(const VarRef& a, const VarRef& b) {
@@ -155,23 +212,16 @@ std::expected<Expression, DifferentEnvsErr> mul_expression_expression(const Expr
 Expression variable_power(const VarRef& base, std::uint64_t exponent, Poll poll) {
     if (exponent == 0) return {base.environment, 1.0};
     if (exponent == 2) return *mul_variable_variable(base, base);
-    Expression power = expression_from_variable(base);
-    for (std::uint64_t done = 1; done < exponent; ++done) {
-        poll();
-        power = multiply_by_variable(power, base.id);
-    }
-    return power;
+    const auto step = [&](const Expression& power) { return multiply_by_variable(power, base.id); };
+    return repeat_step(expression_from_variable(base), exponent - 1, step, same_for_variable_product, poll);
 }
 
 std::expected<Expression, DifferentEnvsErr> expression_power(const Expression& base, std::uint64_t exponent,
                                                              const Environment& environment, Poll poll) {
     if (exponent == 1) return base;
-    Expression power{environment, 1.0};
-    for (std::uint64_t done = 0; done < exponent; ++done) {
-        poll();
-        power = TRY(mul_expression_expression(power, base));
-    }
-    return power;
+    if (exponent != 0 && environment != base.environment) return std::unexpected(DifferentEnvsErr{});
+    const auto step = [&](const Expression& power) { return multiply_terms(power, base); };
+    return repeat_step(Expression{environment, 1.0}, exponent, step, same_for_product, poll);
 }
 
 }  // namespace velmora

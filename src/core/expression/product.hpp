@@ -22,7 +22,9 @@ using Poll = void (*)();
 
 Expression variable_power(const VarRef& base, std::uint64_t exponent, Poll poll);
 
-/// From the second power on, the constant 1 of `environment` multiplied by `base`, `exponent` times.
+/// From the second power on, the constant 1 of `environment` multiplied by `base`, `exponent` times. Here and
+/// above, the products stop once one gives back an earlier result, as those of Binary and Spin factors do,
+/// and the power is what the rest of them would give.
 std::expected<Expression, DifferentEnvsErr> expression_power(const Expression& base, std::uint64_t exponent,
                                                              const Environment& environment, Poll poll);
 
