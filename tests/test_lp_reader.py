@@ -269,13 +269,17 @@ def test_model_name(comments, name):
         ("Min\nst\n c: x <= 1\n c: y <= 1", "duplicate constraint name used: c"),
         ("Min\nst\n 1c: x <= 1", "constraint names must start with an alphabetical character, is 1"),
         ("Binary x\nGeneral x", "variable creation failed: variable 'x' already exists"),
-        ("Min\n x²", "Variable names must only contain alphanumeric characters or '_' or ','."),
+        (
+            "Min\n x²",
+            "variable creation failed: "
+            "Variable names must only contain alphanumeric characters or '_' or ','.",
+        ),
         ("Min\nBinary x General y", "variable name is a keyword of the LP format: General"),
         ("Min\nBinary\nend y", "unexpected text after end: y"),
     ],
 )
 def test_malformed_files(text, message):
-    assert refusal(text).endswith(message)
+    assert refusal(text) == message
 
 
 def test_files(tmp_path):

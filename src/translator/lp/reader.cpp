@@ -78,7 +78,8 @@ LpResult<Constraint> read_constraint(std::string_view name, std::string_view tex
     const auto rhs = lp_parse_number(relation->right);
     if (!rhs) return lp_error("cannot convert rhs to f64: ", relation->right);
     Constraint constraint = new_constraint(std::move(lhs), relation->comparator, *rhs);
-    TRY(as_lp_result(rename_constraint(constraint, name)));
+    // The name rule's own text, without the prefix that the Python error of a refused name carries.
+    if (auto renamed = rename_constraint(constraint, name); !renamed) return lp_error(renamed.error().reason);
     return constraint;
 }
 
