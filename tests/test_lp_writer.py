@@ -76,6 +76,28 @@ def test_expression_forms(build, objective, constraint):
     assert section(model, "Subject To") == [f" c0: {constraint}"]
 
 
+@pytest.mark.parametrize(
+    ("objective", "constraint", "written"),
+    [
+        (lambda b, c, k, y: 0 * b + y, None, " 1 y + 0 b"),
+        (lambda b, c, k, y: 0 * c * y + y, None, " 1 y + 0 c"),
+        (lambda b, c, k, y: 0 * b * c * k + y, None, " 1 y + 0 b + 0 c"),
+        (lambda b, c, k, y: b - b, None, " + 0 b"),
+        (lambda b, c, k, y: 0 * k + y, None, " 1 y"),
+        (lambda b, c, k, y: 0 * b * c + y, lambda b, c, k, y: 2 * c + y <= 1, " 1 y + 0 c + 0 b"),
+    ],
+)
+def test_binaries_held_only_by_zero_terms_stand_in_the_objective(objective, constraint, written):
+    """SCIP refuses a name under Binaries that no term names; an Integer or Real has its bounds line."""
+    model = vl.Model()
+    vtypes = {"b": Vtype.Binary, "c": Vtype.Binary, "k": Vtype.Integer, "y": Vtype.Real}
+    xs = [model.add_variable(name, vtype) for name, vtype in vtypes.items()]
+    model.objective = objective(*xs)
+    if constraint:
+        model.add_constraint(constraint(*xs))
+    assert section(model, "Minimize") == [written]
+
+
 def test_long_lines_are_packed():
     model = vl.Model()
     names = ["a" * 89, "b" * 44, "c" * 44, "d" * 36]

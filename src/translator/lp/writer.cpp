@@ -172,8 +172,7 @@ class Writer {
         }
         if (!std::isfinite(expression.offset)) return not_finite(expression.offset);
         if (!is_objective) return {};
-        for (const VarId variable : only_in_constraints())
-            emit_linear(TRY(term_text(0.0, false, {variable})));
+        for (const VarId variable : without_terms()) emit_linear(TRY(term_text(0.0, false, {variable})));
         if (expression.offset != 0.0) emit(TRY(term_text(expression.offset, false, {})));
         return {};
     }
@@ -194,8 +193,9 @@ class Writer {
         return term_;
     }
 
-    /// The variables of the constraints for which the objective has no term.
-    std::vector<VarId> only_in_constraints() const {
+    /// The variables of the constraints for which the objective has no term, and then the binaries that only
+    /// its zero terms hold: a solver knows a variable from a term or a bounds line, not from a type list.
+    std::vector<VarId> without_terms() const {
         boost::dynamic_bitset<> seen(environment_->variables.size());
         model_.objective.terms->for_each([&](std::span<const VarId> factors, double coefficient) {
             if (coefficient == 0.0) return;
@@ -206,6 +206,11 @@ class Writer {
             for (const VarId id : constraint.lhs.terms->active) {
                 if (!seen.test_set(id) && environment_->is_live(id)) unseen.push_back(id);
             }
+        }
+        for (const VarId id : model_.objective.terms->active) {
+            if (!seen.test_set(id) && environment_->is_live(id) &&
+                environment_->at(id).vtype == Vtype::Binary)
+                unseen.push_back(id);
         }
         return unseen;
     }
