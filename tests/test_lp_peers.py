@@ -300,3 +300,182 @@ def test_where_highs_and_scip_agree_we_read_the_same_or_refuse(text, tmp_path_fa
     except vl.errors.TranslationError:
         return
     assert agree(ours, highs)
+
+
+def random_model(seed):
+    """Every type, kind of bound and comparator, with zero, cancelled and quadratic terms."""
+    generator = random.Random(seed)
+    model = vl.Model(f"m{seed}", generator.choice([Sense.Min, Sense.Max]))
+
+    def number():
+        if generator.random() < 0.3:
+            return generator.uniform(-100, 100)
+        return generator.choice([0, 1, -1, 2, -3.5, 0.1, 1 / 3, 1e-7, 2**20])
+
+    def sides():
+        low, high = sorted(generator.choice([number(), generator.randint(-5, 5)]) for _ in range(2))
+        kinds = [
+            [],
+            [low, high],
+            [low, low],
+            [low, Unbounded],
+            [Unbounded, high],
+            [Unbounded] * 2,
+            [-inf, inf],
+        ]
+        return generator.choice(kinds)
+
+    names = ["x", "e1", "E", "bin_a", "free1", "inflow", "a,b", "gen2", "nan1", "k" * 40, "v_7", "ex"]
+    xs = []
+    for name in generator.sample(names, generator.randint(1, 8)):
+        vtype = generator.choice([Vtype.Binary, Vtype.Integer, Vtype.Real] * 10 + [Vtype.Spin])
+        xs.append(model.add_variable(name, vtype, *(sides() if vtype in (Vtype.Integer, Vtype.Real) else [])))
+
+    def expression(quadratic):
+        total = number() * generator.choice(xs) + generator.choice([0, number()])
+        for _ in range(generator.randint(0, 5)):
+            x, y = generator.choice(xs), generator.choice(xs)
+            total += number() * (x * y if generator.random() < quadratic else x)
+        if generator.random() < 0.2:
+            x = generator.choice(xs)
+            total += x - x
+        return total
+
+    model.objective = expression(0.4)
+    for i in range(generator.randint(0, 3)):
+        lhs, rhs = expression(0.4 if generator.random() < 0.15 else 0), number()
+        constraint = generator.choice([lhs <= rhs, lhs >= rhs, lhs == rhs])
+        model.add_constraint(constraint, *generator.choice([[], [f"r{i}"]]))
+    return model
+
+
+def reading(sense, objective, row_list, column_list):
+    """What a reader made of a file, in one shape for us and both solvers: terms of one key are added, and
+    zeros dropped."""
+
+    def polynomial(pairs):
+        found = {}
+        for key, c in pairs:
+            found[key] = found.get(key, 0.0) + c
+        return {key: c for key, c in found.items() if c}
+
+    return (
+        sense,
+        polynomial(objective),
+        [(name, polynomial(lhs), lower, upper) for name, lhs, lower, upper in row_list],
+        {name: (integral, lower, upper) for name, integral, lower, upper in column_list},
+    )
+
+
+def our_reading(model):
+    """The model as a solver should read our file: left constants move right, unused binaries go and unused
+    integers become real, as no type list names them."""
+    sides = {"<=": lambda rhs: (-inf, rhs), ">=": lambda rhs: (rhs, inf), "=": lambda rhs: (rhs, rhs)}
+    used = {x.name for e in [model.objective, *(c.lhs for c in model.constraints)] for x in e.variables()}
+    return reading(
+        model.sense,
+        terms(model.objective).items(),
+        [
+            (name, [(x, c) for x, c in lhs.items() if x], *sides[sign](rhs - lhs.get("", 0.0)))
+            for name, (lhs, sign, rhs) in rows(model).items()
+        ],
+        [
+            (name, kind != "R" and name in used, lower, upper)
+            for name, (kind, lower, upper) in columns(model).items()
+            if kind != "B" or name in used
+        ],
+    )
+
+
+def product(*names):
+    return "*".join(sorted(names))
+
+
+def highs_reading(path):
+    """HiGHS holds the quadratic objective as the lower triangle of the Hessian Q in c x + x Q x / 2."""
+    highs = highspy.Highs()
+    highs.silent()
+    if highs.readModel(str(path)) == highspy.HighsStatus.kError:
+        return None
+    lp, hessian = highs.getLp(), highs.getModel().hessian_
+    names = list(lp.col_names_)
+    objective = [*zip(names, lp.col_cost_, strict=True), ("", lp.offset_)]
+    for column in range(hessian.dim_):
+        for k in range(hessian.start_[column], hessian.start_[column + 1]):
+            row, value = hessian.index_[k], hessian.value_[k]
+            objective.append((product(names[row], names[column]), value / 2 if row == column else value))
+    assert lp.a_matrix_.format_ == highspy.MatrixFormat.kColwise
+    matrix = [[] for _ in range(lp.num_row_)]
+    for column, name in enumerate(names):
+        for k in range(lp.a_matrix_.start_[column], lp.a_matrix_.start_[column + 1]):
+            matrix[lp.a_matrix_.index_[k]].append((name, lp.a_matrix_.value_[k]))
+    integral = list(lp.integrality_) or [highspy.HighsVarType.kContinuous] * len(names)
+    return reading(
+        Sense.Max if lp.sense_ == highspy.ObjSense.kMaximize else Sense.Min,
+        objective,
+        list(zip(lp.row_names_, matrix, lp.row_lower_, lp.row_upper_, strict=True)),
+        [
+            (name, kind == highspy.HighsVarType.kInteger, lower, upper)
+            for name, kind, lower, upper in zip(names, integral, lp.col_lower_, lp.col_upper_, strict=True)
+        ],
+    )
+
+
+def scip_reading(path):
+    """SCIP minimises or maximises a new variable that a constraint ties to the quadratic objective."""
+    scip = pyscipopt.Model()
+    scip.hideOutput()
+    scip.readProblem(str(path))
+
+    def side(value):
+        return copysign(inf, value) if abs(value) >= scip.infinity() else value
+
+    def lhs(constraint):
+        if constraint.isLinear():
+            return list(scip.getValsLinear(constraint).items())
+        products, squares, linear = scip.getTermsQuadratic(constraint)
+        found = [(product(x.name, y.name), c) for x, y, c in products]
+        found += [(product(x.name, x.name), c) for x, c, _ in squares]
+        return found + [(x.name, c) for x, _, c in squares] + [(x.name, c) for x, c in linear]
+
+    objective = [(x.name, x.getObj()) for x in scip.getVars()] + [("", scip.getObjoffset())]
+    row_list = []
+    for constraint in scip.getConss():
+        row = (constraint.name, lhs(constraint), side(scip.getLhs(constraint)), side(scip.getRhs(constraint)))
+        if constraint.name != "quadobj":
+            row_list.append(row)
+            continue
+        # Below the variable when minimising, above it when maximising.
+        assert row[2:] == ((-inf, 0.0) if scip.getObjectiveSense() == "minimize" else (0.0, inf))
+        assert ("quadobjvar", -1.0) in row[1]
+        objective += [term for term in row[1] if term[0] != "quadobjvar"]
+        objective.remove(("quadobjvar", 1.0))
+    return reading(
+        Sense.Max if scip.getObjectiveSense() == "maximize" else Sense.Min,
+        objective,
+        row_list,
+        [
+            (x.name, x.vtype() != "CONTINUOUS", side(x.getLbOriginal()), side(x.getUbOriginal()))
+            for x in scip.getVars()
+            if x.name != "quadobjvar"
+        ],
+    )
+
+
+@pytest.mark.parametrize("seed", range(300))
+def test_highs_and_scip_read_our_file_as_the_model(seed, written):
+    model = random_model(seed)
+    if any(x.vtype == Vtype.Spin for x in model.variables()):
+        with pytest.raises(
+            vl.errors.TranslationError, match="LP files cannot contain variables of type SPIN"
+        ):
+            LpTranslator.from_zu(model)
+        return
+    path = written(model)
+    expected = our_reading(model)
+    assert scip_reading(path) == expected
+    # HiGHS reads no quadratic constraint.
+    if any("*" in x for _, lhs, *_ in expected[2] for x in lhs):
+        assert highs_reading(path) is None
+    else:
+        assert highs_reading(path) == expected
