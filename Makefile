@@ -4,7 +4,8 @@ PYTHON ?= python3
 VENV ?= .venv
 JOBS ?= $(shell nproc)
 
-SYSTEM_PACKAGES := g++ ccache python3-dev python3-venv libboost1.81-dev libicu-dev libzstd-dev
+# ICU only checks the Unicode tables in the native tests; the module is built from unicode-data and needs no ICU.
+SYSTEM_PACKAGES := g++ ccache python3-dev python3-venv libboost1.81-dev libzstd-dev unicode-data libicu-dev
 TOOLS := $(VENV)/installed
 CXX_FILES = $(shell find src tests -name '*.cpp' -o -name '*.hpp')
 

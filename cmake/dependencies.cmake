@@ -17,10 +17,15 @@ endif()
 find_package(Boost 1.81 QUIET CONFIG)
 require(Boost_FOUND "Boost 1.81" libboost1.81-dev)
 
-find_package(ICU QUIET COMPONENTS uc)
-require(ICU_FOUND "ICU" libicu-dev)
-
+# Linked statically, so that the module needs nothing at run time beyond the C and C++ runtimes.
 find_path(ZSTD_INCLUDE_DIR zstd.h)
-find_library(ZSTD_LIBRARY zstd)
+find_library(ZSTD_STATIC_LIBRARY libzstd.a)
 require(ZSTD_INCLUDE_DIR "zstd" libzstd-dev)
-require(ZSTD_LIBRARY "zstd" libzstd-dev)
+require(ZSTD_STATIC_LIBRARY "The static library of zstd" libzstd-dev)
+
+# The tables of src/utils/unicode_properties.cpp are made from these files.
+set(VELMORA_UNICODE_DATA /usr/share/unicode CACHE PATH "A folder of the Unicode Character Database 15.0.0")
+if(NOT EXISTS ${VELMORA_UNICODE_DATA}/DerivedCoreProperties.txt)
+  message(FATAL_ERROR "The Unicode Character Database is missing: install the Debian package unicode-data, "
+                      "or set VELMORA_UNICODE_DATA to a folder of the files of UCD.zip, version 15.0.0.")
+endif()

@@ -1,8 +1,5 @@
 #include "utils/unicode.hpp"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -10,37 +7,68 @@
 #include <utility>
 
 #include "utils/text.hpp"
+#include "utils/unicode_properties.hpp"
 
 namespace velmora {
 namespace {
 
 struct Character {
-    UChar32 code;
+    char32_t code;  ///< U+FFFD for an ill-formed sequence
     std::string_view bytes;
+    bool well_formed;
 };
 
+bool is_trail(char byte) { return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80; }
+
+/// The first character of `text`, which must not be empty. An ill-formed sequence is taken as far as some
+/// well-formed one could begin with it, and at least its first byte.
 Character decode_first(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto available = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), U8_MAX_LENGTH));
-    std::int32_t length = 0;
-    UChar32 code = 0;
-    U8_NEXT_OR_FFFD(bytes, length, available, code);
-    return {code, text.substr(0, length)};
+    constexpr char32_t replacement = 0xFFFD;
+    const auto byte = [text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned lead = byte(0);
+    if (lead < 0x80) return {lead, text.substr(0, 1), true};
+    // The number of trail bytes, and the range of the first, which leaves out overlong forms, surrogates and
+    // values above U+10FFFF.
+    std::size_t trails = 0;
+    unsigned low = 0x80;
+    unsigned high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        trails = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        trails = 2;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        trails = 3;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return {replacement, text.substr(0, 1), false};
+    }
+    char32_t code = lead & (0x3FU >> trails);
+    for (std::size_t length = 1; length <= trails; ++length) {
+        if (length == text.size() || byte(length) < low || byte(length) > high)
+            return {replacement, text.substr(0, length), false};
+        code = code << 6 | (byte(length) & 0x3FU);
+        low = 0x80;
+        high = 0xBF;
+    }
+    return {code, text.substr(0, trails + 1), true};
 }
 
 bool starts_with_white_space(std::string_view text) {
     const auto byte = static_cast<unsigned char>(text.front());
     if (byte < 0x80) return byte == ' ' || (byte >= '\t' && byte <= '\r');
-    return u_isUWhiteSpace(decode_first(text).code) != 0;
+    return has_property(decode_first(text).code, UnicodeProperty::white_space);
 }
 
-bool needs_code_escape(UChar32 code) {
+bool needs_code_escape(char32_t code) {
     if (code >= ' ' && code <= '~') return false;
-    return (U_GET_GC_MASK(code) & (U_GC_C_MASK | U_GC_Z_MASK)) != 0 ||
-           u_hasBinaryProperty(code, UCHAR_GRAPHEME_EXTEND) != 0;
+    return has_property(code, UnicodeProperty::other_or_separator) ||
+           has_property(code, UnicodeProperty::grapheme_extend);
 }
 
-std::string_view short_escape(UChar32 code) {
+std::string_view short_escape(char32_t code) {
     switch (code) {
         case '"':
             return R"(\")";
@@ -59,44 +87,44 @@ std::string_view short_escape(UChar32 code) {
     }
 }
 
-std::size_t character_width(UChar32 code) {
-    const auto syllable_part = u_getIntPropertyValue(code, UCHAR_HANGUL_SYLLABLE_TYPE);
-    if (syllable_part == U_HST_VOWEL_JAMO || syllable_part == U_HST_TRAILING_JAMO ||
-        u_hasBinaryProperty(code, UCHAR_GRAPHEME_EXTEND) ||
-        u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) {
-        return 0;
-    }
-    const auto width = u_getIntPropertyValue(code, UCHAR_EAST_ASIAN_WIDTH);
-    return width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
+std::size_t character_width(char32_t code) {
+    if (has_property(code, UnicodeProperty::zero_width)) return 0;
+    return has_property(code, UnicodeProperty::wide) ? 2 : 1;
 }
 
 /// Whether `code` continues the emoji that begins with `base` and so far ends with `previous`.
-bool continues_emoji(UChar32 base, UChar32 previous, UChar32 code) {
-    constexpr UChar32 joiner = 0x200D;
-    constexpr UChar32 emoji_selector = 0xFE0F;
-    if (code != emoji_selector && previous != joiner && !u_hasBinaryProperty(code, UCHAR_EMOJI_MODIFIER)) {
+bool continues_emoji(char32_t base, char32_t previous, char32_t code) {
+    constexpr char32_t joiner = 0x200D;
+    constexpr char32_t emoji_selector = 0xFE0F;
+    if (code != emoji_selector && previous != joiner &&
+        !has_property(code, UnicodeProperty::emoji_modifier)) {
         return false;
     }
-    return u_hasBinaryProperty(base, UCHAR_EMOJI) &&
-           (previous != joiner || u_hasBinaryProperty(code, UCHAR_EXTENDED_PICTOGRAPHIC));
+    return has_property(base, UnicodeProperty::emoji) &&
+           (previous != joiner || has_property(code, UnicodeProperty::extended_pictographic));
 }
 
 }  // namespace
 
 bool is_valid_utf8(std::string_view text) {
-    const auto* units = reinterpret_cast<const std::uint8_t*>(text.data());
-    UChar32 code = 0;
-    for (std::ptrdiff_t next = 0; next < std::ssize(text) && code >= 0;)
-        U8_NEXT(units, next, std::ssize(text), code);
-    return code >= 0;
+    while (!text.empty()) {
+        if (static_cast<unsigned char>(text.front()) < 0x80) {
+            text.remove_prefix(1);
+            continue;
+        }
+        const Character first = decode_first(text);
+        if (!first.well_formed) return false;
+        text.remove_prefix(first.bytes.size());
+    }
+    return true;
 }
 
 std::size_t display_width(std::string_view text) {
     std::size_t width = 0;
     std::size_t before_base = 0;
-    UChar32 base = 0;
-    for (UChar32 previous = 0; !text.empty();) {
-        const auto [code, bytes] = decode_first(text);
+    char32_t base = 0;
+    for (char32_t previous = 0; !text.empty();) {
+        const auto [code, bytes, _] = decode_first(text);
         text.remove_prefix(bytes.size());
         if (continues_emoji(base, previous, code)) {
             width = before_base + 2;
@@ -112,7 +140,7 @@ std::size_t display_width(std::string_view text) {
 std::string_view first_character(std::string_view text) { return decode_first(text).bytes; }
 
 std::size_t character_count(std::string_view text) {
-    return std::ranges::count_if(text, [](char byte) { return !U8_IS_TRAIL(byte); });
+    return std::ranges::count_if(text, [](char byte) { return !is_trail(byte); });
 }
 
 std::string_view first_characters(std::string_view text, std::size_t count) {
@@ -121,10 +149,12 @@ std::string_view first_characters(std::string_view text, std::size_t count) {
     return text.substr(0, length);
 }
 
-bool starts_with_alphabetic(std::string_view text) { return u_isUAlphabetic(decode_first(text).code) != 0; }
+bool starts_with_alphabetic(std::string_view text) {
+    return has_property(decode_first(text).code, UnicodeProperty::alphabetic);
+}
 
 bool starts_with_alphanumeric(std::string_view text) {
-    return starts_with_alphabetic(text) || (U_GET_GC_MASK(decode_first(text).code) & U_GC_N_MASK) != 0;
+    return starts_with_alphabetic(text) || has_property(decode_first(text).code, UnicodeProperty::numeric);
 }
 
 std::string_view trim_start(std::string_view text) {
@@ -136,7 +166,7 @@ std::string_view trim(std::string_view text) {
     text = trim_start(text);
     while (!text.empty()) {
         std::size_t last = text.size() - 1;
-        while (last > 0 && U8_IS_TRAIL(text[last])) --last;
+        while (last > 0 && is_trail(text[last])) --last;
         if (!starts_with_white_space(text.substr(last))) break;
         text = text.substr(0, last);
     }
@@ -152,13 +182,13 @@ std::string_view first_word(std::string_view text) {
 std::string debug_string_text(std::string_view text) {
     std::string quoted = "\"";
     while (!text.empty()) {
-        const auto [code, bytes] = decode_first(text);
+        const auto [code, bytes, _] = decode_first(text);
         text.remove_prefix(bytes.size());
         if (const std::string_view escape = short_escape(code); !escape.empty()) {
             quoted += escape;
         } else if (needs_code_escape(code)) {
             std::array<char, 8> digits{};
-            const char* end = std::to_chars(digits.begin(), digits.end(), code, 16).ptr;
+            const char* end = std::to_chars(digits.begin(), digits.end(), std::uint32_t{code}, 16).ptr;
             append(quoted, "\\u{", std::string_view(digits.data(), end), '}');
         } else {
             quoted += bytes;
