@@ -307,6 +307,8 @@ def random_model(seed):
     generator = random.Random(seed)
     model = vl.Model(f"m{seed}", generator.choice([Sense.Min, Sense.Max]))
 
+    # Both solvers drop numbers within 1e-9 of zero; HiGHS refuses a coefficient from 1e15 up, and both take
+    # 1e20 for infinity. The numbers keep between.
     def number():
         if generator.random() < 0.3:
             return generator.uniform(-100, 100)
