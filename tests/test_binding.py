@@ -150,16 +150,7 @@ def test_the_class_declarations():
         if name not in SIGNATURES:
             with pytest.raises(TypeError, match="cannot create"):
                 cls()
-    modules = {cls.__name__: cls.__module__ for cls in classes}
-    assert {modules[name] for name in CORE_CLASSES} | {modules["ActionType"]} == {"velmora._core"}
-    assert [name for name, module in modules.items() if module == "velmora._core.transformations"] == [
-        "PassManager",
-        "MaxBias",
-        "IR",
-        "LogElement",
-        "BinarySpinInfo",
-    ]
-    assert repr(transformations.AnalysisPass) == "<class 'AnalysisPass'>"
+    assert repr(transformations.AnalysisPass) == "<class 'velmora.transformations.AnalysisPass'>"
     assert vl.Variable.__doc__.startswith(
         "Represents a symbolic variable within an optimization environment."
     )

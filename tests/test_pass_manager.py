@@ -23,7 +23,9 @@ from passes import (
 )
 from velmora import errors, transformations
 from velmora.transformations import (
+    IR,
     ActionType,
+    AnalysisCache,
     AnalysisPass,
     BinarySpinPass,
     ChangeSensePass,
@@ -58,15 +60,14 @@ def on_another_thread(work):
         threading.stack_size(usual)
 
 
-def test_the_submodule_lists_its_classes_under_their_own_modules():
-    inner, none = "velmora._core.transformations", "builtins"
-    assert [(name, getattr(transformations, name).__module__) for name in transformations.__all__] == [
-        *[(name, none) for name in ("AnalysisPass", "TransformationPass", "Pipeline", "MetaAnalysisPass")],
-        *[("AnalysisCache", none), ("PassManager", inner), ("ActionType", "velmora._core")],
-        *[(name, inner) for name in ("MaxBias", "IR", "LogElement", "BinarySpinInfo")],
-        *[(name, none) for name in ("TransformationOutcome", "BasePass", "ChangeSensePass")],
-        *[(name, none) for name in ("MaxBiasAnalysis", "BinarySpinPass", "IfElsePass")],
-    ]
+def test_the_submodule_lists_its_classes_under_its_name_in_sys_modules():
+    assert {getattr(transformations, name).__module__ for name in transformations.__all__} == {
+        "velmora.transformations"
+    }
+    # The type names that error texts show are those that the classes were made with.
+    for cls, text in [(AnalysisCache, "'AnalysisCache'"), (IR, "'velmora._core.transformations.IR'")]:
+        with pytest.raises(TypeError, match=f"^cannot create {text} instances$"):
+            cls()
     assert (int(ActionType.DidPipeline), repr(ActionType.DidNothing)) == (4, "ActionType.DidNothing")
     assert ActionType.DidTransform != 0
 

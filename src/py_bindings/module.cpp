@@ -59,7 +59,7 @@ Object core_module() {
     refuse_second_interpreter();
     if (!created) {
         Object module = Object::steal(PyModule_Create(&definition));
-        init_core_module(Module(module));
+        init_core_module(Module(module, "velmora._core"));
         raise_faults_as_internal_panics();
         created = module.release();
     }

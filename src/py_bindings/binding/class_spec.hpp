@@ -29,7 +29,8 @@ Members operator+(Members first, const Members& second);
 
 struct ClassSpec {
     std::string_view name;
-    std::string_view module = "velmora._core";  ///< What `__module__` reports.
+    /// Part of the type's name, and what `__module__` reports until the class is entered in a module.
+    std::string_view module = "velmora._core";
     std::string doc;
     bool subclassable = false;
     Members members;

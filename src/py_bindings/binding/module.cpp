@@ -4,7 +4,8 @@
 
 namespace velmora::py {
 
-Module::Module(Object module) : module_(std::move(module)), all_(Object::steal(PyList_New(0))) {
+Module::Module(Object module, std::string_view key)
+    : module_(std::move(module)), key_(make_str(key)), all_(Object::steal(PyList_New(0))) {
     check_status(PyObject_SetAttrString(module_.get(), "__all__", all_.get()));
 }
 
@@ -16,13 +17,20 @@ void Module::add(std::string_view name, const Object& value) const {
 
 void Module::add_named(const Object& value) const { add(str_view(value.attr("__name__")), value); }
 
+/// The type's name, which error texts show, stays as it was made.
+void Module::add_class(const Object& type) const {
+    Object::borrow(reinterpret_cast<PyTypeObject*>(type.get())->tp_dict)
+        .set_item(make_str("__module__"), key_);
+    PyType_Modified(reinterpret_cast<PyTypeObject*>(type.get()));
+    add_named(type);
+}
+
 void Module::add_function(const Member& function) const {
-    add_named(Object::steal(
-        PyCFunction_NewEx(method_definition(function), module_.get(), module_.attr("__name__").get())));
+    add_named(Object::steal(PyCFunction_NewEx(method_definition(function), module_.get(), key_.get())));
 }
 
 void Module::add_submodule(const char* name, std::string_view key, void (*fill)(const Module&)) const {
-    const Module submodule(Object::steal(PyModule_New(name)));
+    const Module submodule(Object::steal(PyModule_New(name)), key);
     fill(submodule);
     add_named(submodule.module_);
     import_module("sys").attr("modules").set_item(make_str(key), submodule.module_);

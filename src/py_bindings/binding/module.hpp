@@ -4,17 +4,18 @@
 
 namespace velmora::py {
 
-/// Fills a module. Every name is also appended to its `__all__`.
+/// Fills a module. Every name is also appended to its `__all__`. The classes and functions added report the
+/// module's key in `sys.modules` as their `__module__`, so that pickle finds them there by name.
 class Module {
   public:
-    explicit Module(Object module);
+    Module(Object module, std::string_view key);
 
     void add(std::string_view name, const Object& value) const;
     void add_function(const Member& function) const;
 
     template <PythonClass... Payloads>
     void add_classes() const {
-        (add_named(class_object<Payloads>()), ...);
+        (add_class(class_object<Payloads>()), ...);
     }
 
     /// Creates a module, lets `fill` fill it, and enters it here and under `key` in `sys.modules`.
@@ -22,8 +23,10 @@ class Module {
 
   private:
     void add_named(const Object& value) const;
+    void add_class(const Object& type) const;
 
     Object module_;
+    Object key_;
     Object all_;
 };
 

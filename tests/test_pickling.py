@@ -1,0 +1,72 @@
+import os
+import pickle
+import sys
+
+import distributed
+import pytest
+
+import velmora as vl
+from velmora import errors, quicksum
+from velmora.transformations import BinarySpinPass, ChangeSensePass, PassManager
+
+MODULES = [
+    "velmora",
+    "velmora._core",
+    "velmora._core.translator",
+    "velmora.transformations",
+    "velmora._core.errors",
+    "velmora._core.utils",
+]
+
+
+@pytest.mark.parametrize("key", MODULES)
+def test_classes_and_functions_pickle_by_reference(key):
+    module = sys.modules[key]
+    names = [name for name in module.__all__ if callable(getattr(module, name))]
+    assert names
+    for name in names:
+        obj = getattr(module, name)
+        assert pickle.loads(pickle.dumps(obj)) is obj, name
+
+
+def test_an_exception_keeps_its_class_and_text():
+    error = pickle.loads(pickle.dumps(errors.SampleColCreationError("error when creating sample column")))
+    assert (type(error), str(error)) == (errors.SampleColCreationError, "error when creating sample column")
+
+
+def test_models_and_solutions_travel_to_worker_processes():
+    env = vl.Environment()
+    x, y, z = (vl.Variable(name, env=env) for name in "xyz")
+    model = vl.Model("travel", vl.Sense.Max, env)
+    model.objective = 3 * x * y * z - 2 * x * y + 0.1 * z + 1
+    model.add_constraint(x + y - 2 * z >= 0, "z only with x and y")
+    transformed = (
+        PassManager([BinarySpinPass(vl.Vtype.Spin, "s_"), ChangeSensePass(vl.Sense.Min)]).run(model).model
+    )
+    names = [v.name for v in transformed.variables()]
+    solution = vl.Solution.from_dicts(
+        [dict.fromkeys(names, -1), dict.fromkeys(names, 1), dict(zip(names, [1, -1, 1], strict=True))],
+        env=transformed.environment,
+        counts=[2, 1, 5],
+    )
+
+    # Defined here, the function travels by value, and what it uses of ours by reference.
+    def evaluated(model, solution):
+        result = model.evaluate(solution)
+        left_sides = quicksum(constraint.lhs for constraint in model.constraints)
+        values = [r.obj_value for r in result], left_sides.evaluate(solution).tolist(), result.best_sample_idx
+        return (values, hash(model), model.encode(), solution.encode(), result.encode()), os.getpid()
+
+    with (
+        distributed.LocalCluster(
+            n_workers=2, processes=True, threads_per_worker=1, dashboard_address=None
+        ) as cluster,
+        distributed.Client(cluster) as client,
+    ):
+        workers = list(client.scheduler_info()["workers"])
+        futures = [client.submit(evaluated, transformed, solution, workers=[w], pure=False) for w in workers]
+        remote = client.gather(futures)
+
+    local, here = evaluated(transformed, solution)
+    assert [contents for contents, _ in remote] == [local, local]
+    assert len({here, *(process for _, process in remote)}) == 3
