@@ -1,11 +1,16 @@
 """The README, the guide and the examples run as written and print what they say."""
 
+import builtins
 import doctest
+import inspect
+import re
 import subprocess
 import sys
 from pathlib import Path
 
 import pytest
+
+import velmora as vl
 
 ROOT = Path(__file__).parent.parent
 
@@ -15,6 +20,62 @@ def test_document_examples(document):
     failed, attempted = doctest.testfile(str(ROOT / document), module_relative=False)
     assert attempted > 0
     assert failed == 0
+
+
+def named_errors(doc):
+    """The errors that a docstring names under its Raises heading."""
+    sections = re.findall(r"^Raises\n-+\n(.*?)(?:\n\n|\Z)", doc or "", re.MULTILINE | re.DOTALL)
+    return [error for section in sections for error in re.findall(r"^(\w+)$", section, re.MULTILINE)]
+
+
+def documented_errors():
+    """(where, error) for each error that a docstring of the module names."""
+    found = []
+    for module in (vl._core, vl.translator, vl.transformations, vl.utils):
+        for name in module.__all__:
+            owner = getattr(module, name)
+            members = [(key, getattr(owner, key)) for key in vars(owner)] if inspect.isclass(owner) else []
+            for where, member in [(name, owner), *((f"{name}.{key}", value) for key, value in members)]:
+                doc = getattr(member, "__doc__", None)
+                found += [(where, error) for error in named_errors(doc if isinstance(doc, str) else "")]
+    return found
+
+
+def test_docstrings_name_errors_that_exist():
+    errors = set(vl.errors.__all__) | {"CompressionError"}
+    documented = documented_errors()
+    assert len(documented) > 50
+    assert [
+        (where, error)
+        for where, error in documented
+        if error not in errors and not isinstance(getattr(builtins, error, None), type)
+    ] == []
+
+
+PAIR = vl.Model("pair")
+PAIR.add_variable("a")
+PAIR.add_variable("b")
+NOT_ZSTD = b"\x12\x05\x08\x01\x12\x01x"  # a blob marked compressed whose data is no zstd frame
+
+
+@pytest.mark.parametrize(
+    ("method", "arguments", "error"),
+    [
+        (vl.Solution.from_dict, ({"a": 1}, None, PAIR), "SampleIncorrectLengthError"),
+        (vl.Solution.from_dicts, ([{"a": 1}], None, PAIR), "SampleIncorrectLengthError"),
+        (vl.Solution.from_dict, ({"a": 256, "b": 0}, None, PAIR), "SampleIncompatibleVtypeError"),
+        (vl.Solution.from_dicts, ([{"a": -1, "b": 0}], None, PAIR), "SampleIncompatibleVtypeError"),
+        (vl.Environment.decode, (NOT_ZSTD,), "OSError"),
+        (vl.Expression.decode, (NOT_ZSTD, PAIR.environment), "OSError"),
+        (vl.ConstraintCollection.decode, (NOT_ZSTD, PAIR.environment), "OSError"),
+        (vl.Model.decode, (NOT_ZSTD,), "OSError"),
+        (vl.Solution.decode, (NOT_ZSTD,), "OSError"),
+    ],
+)
+def test_a_documented_failure_raises_the_error_that_its_docstring_names(method, arguments, error):
+    with pytest.raises(Exception) as raised:
+        method(*arguments)
+    assert (type(raised.value).__name__, error in named_errors(method.__doc__)) == (error, True)
 
 
 @pytest.mark.parametrize(

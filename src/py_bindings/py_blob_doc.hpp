@@ -31,8 +31,8 @@ bytes
 
 Raises
 ------
-IOError
-    If serialization fails.)",
+CompressionError
+    If compression fails.)",
     .serialize = "Alias for `encode()`.\n\nSee `encode()` for full usage details.",
     .decode = R"(Parameters
 ----------
@@ -42,7 +42,9 @@ data : bytes
 Raises
 ------
 DecodeError
-    If decoding fails due to corruption or incompatibility.)",
+    If decoding fails due to corruption or incompatibility.
+OSError
+    If the data is marked compressed but does not decompress.)",
     .deserialize = "Alias for `decode()`.\n\nSee `decode()` for full usage details.",
 };
 
@@ -63,8 +65,8 @@ bytes
 
 Raises
 ------
-IOError
-    If serialization fails.)",
+CompressionError
+    If compression fails.)",
     .serialize = "Alias for `encode()`.\n\nSee `encode()` for full documentation.",
     .decode = R"(Reconstruct an expression from encoded bytes.
 
@@ -83,7 +85,9 @@ Expression
 Raises
 ------
 DecodeError
-    If decoding fails due to corruption or incompatibility.)",
+    If decoding fails due to corruption or incompatibility.
+OSError
+    If the data is marked compressed but does not decompress.)",
     .deserialize = "Alias for `decode()`.\n\nSee `decode()` for full documentation.",
 };
 
@@ -124,7 +128,9 @@ ConstraintCollection
 Raises
 ------
 DecodeError
-    If decoding fails due to corruption or incompatibility.)",
+    If decoding fails due to corruption or incompatibility.
+OSError
+    If the data is marked compressed but does not decompress.)",
     .deserialize = "Alias for `decode()`.",
 };
 
@@ -163,7 +169,9 @@ Model
 Raises
 ------
 DecodeError
-    If decoding fails due to corruption or incompatibility.)",
+    If decoding fails due to corruption or incompatibility.
+OSError
+    If the data is marked compressed but does not decompress.)",
     .deserialize = "Alias for `decode()`.",
 };
 
@@ -202,7 +210,9 @@ Solution
 Raises
 ------
 DecodeError
-    If decoding fails due to corruption or incompatibility.)",
+    If decoding fails due to corruption or incompatibility.
+OSError
+    If the data is marked compressed but does not decompress.)",
     .deserialize = "Alias for `decode()`.\n\nSee `decode()` for full documentation.",
 };
 

@@ -73,12 +73,7 @@ v : Variable
 Returns
 -------
 float
-    The coefficient, or 0.0 if not present.
-
-Raises
-------
-VariableOutOfRangeError
-    If either variable is out of bounds for the expression's environment.)";
+    The coefficient, or 0.0 if not present.)";
 
 constexpr auto get_higher_order = R"(Get the coefficient for a higher-order term (degree ≥ 3).
 
@@ -90,12 +85,7 @@ variables : tuple of Variable
 Returns
 -------
 float
-    The coefficient, or 0.0 if not present.
-
-Raises
-------
-VariableOutOfRangeError
-    If any variable is out of bounds for the environment.)";
+    The coefficient, or 0.0 if not present.)";
 
 constexpr auto variables = R"(Get all variables that are part of this expression.
 

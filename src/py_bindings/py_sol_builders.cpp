@@ -100,11 +100,11 @@ ValueError
     If `model` is given together with `env` or `sense`.
 SolutionTranslationError
     The base class of the errors about the sample.
-SampleIncorrectLengthErr
+SampleIncorrectLengthError
     If the sample lacks a variable of the environment.
 SampleUnexpectedVariableError
     If the sample has a variable that the environment lacks.
-ModelVtypeError
+SampleIncompatibleVtypeError
     If a value does not fit its variable's type.)";
 
 constexpr auto from_dicts = R"(Create a `Solution` from dicts that map variables or variable names to their
@@ -136,11 +136,11 @@ ValueError
     If `model` is given together with `env` or `sense`, or `counts` has a wrong length.
 SolutionTranslationError
     The base class of the errors about a sample.
-SampleIncorrectLengthErr
+SampleIncorrectLengthError
     If a sample lacks a variable of the environment.
 SampleUnexpectedVariableError
     If a sample has a variable that the environment lacks.
-ModelVtypeError
+SampleIncompatibleVtypeError
     If a value does not fit its variable's type.)";
 
 constexpr auto from_counts = R"(Create a `Solution` from a dict that maps measured bitstrings to counts.

@@ -33,7 +33,8 @@ Parameters
 result : dict[str, Any]
     Holds "solution_bitstring", "solution_bitstring_cost", "final_bitstring_distribution" and
     "variables_to_bitstring_index_map". In that map a name such as "n[3]" stands for the
-    variable at position 3 of the environment.)";
+    variable at position 3 of the environment. A missing entry is a
+    `SolutionTranslationError`.)";
 
 template <class T>
 const T& require_entry(const std::optional<T>& entry, std::string_view key) {

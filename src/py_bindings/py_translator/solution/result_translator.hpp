@@ -38,7 +38,8 @@ Raises
 NoActiveEnvironmentFoundError
     If no environment is given and none is active.
 SolutionTranslationError
-    If the result is malformed; also the base class of the errors below.
+    The base class of the errors below. A result of another shape raises what reading it
+    raises, such as AttributeError or KeyError.
 SampleIncorrectLengthError
     Unless the result has one value for every variable of the environment.
 SampleIncompatibleVtypeError
