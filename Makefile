@@ -55,6 +55,7 @@ fuzz: build/fuzz/build.ninja $(TOOLS)
 example: build
 	python examples/knapsack.py
 	python examples/pipeline.py
+	python examples/depot.py
 
 bench: build
 	python benchmarks/run.py $(ONLY)
@@ -67,6 +68,7 @@ lint: build
 	ruff check --quiet
 	python -m mypy.stubtest velmora --allowlist tests/stubtest-allowlist.txt
 	mypy
+	pyright --pythonpath $(abspath $(VENV))/bin/python
 	run-clang-tidy.py -quiet -p build/dev -j $(JOBS) -clang-tidy-binary $(abspath $(VENV))/bin/clang-tidy \
 		'/src/' '/tests/native/' > build/clang-tidy.log || { cat build/clang-tidy.log; exit 1; }
 

@@ -83,6 +83,7 @@ def test_a_documented_failure_raises_the_error_that_its_docstring_names(method, 
     [
         ("knapsack.py", "Pack tent, rope, lamp, food: value 28, feasible: True"),
         ("pipeline.py", "Best of the original model: {'a': 0, 'b': 0, 'c': 1}, objective 3"),
+        ("depot.py", "Send van and trailer with 12 crates: cost 123"),
     ],
 )
 def test_example(example, last_line):

@@ -25,7 +25,7 @@ __all__ = [
     "IfElsePass",
 ]
 
-_Pass: TypeAlias = _Named | IfElsePass
+_Pass: TypeAlias = _Named | AnalysisPass | MetaAnalysisPass | TransformationPass | IfElsePass
 _Outcome: TypeAlias = TransformationOutcome | tuple[Model, ActionType] | tuple[Model, ActionType, Any]
 
 # Bases that exist for the type checker alone.
@@ -87,23 +87,31 @@ class AnalysisCache:
     def if_else_info(self) -> _IfElseInfo | None: ...
     def __getitem__(self, key: str, /) -> Any: ...
 
-# Passes written in Python
+# Passes written in Python. A subclass names itself and its dependencies with class attributes, which a
+# property of the base would refuse; at run time the base's members are read-only properties.
 
 @disjoint_base
 class BasePass: ...
 
 @disjoint_base
-class AnalysisPass(_Named):
+class AnalysisPass:
+    name: str
+    requires: Sequence[str]
     def __new__(cls, *args: Any, **kwargs: Any) -> Self: ...
     def run(self, model: Model, cache: AnalysisCache) -> Any: ...
 
 @disjoint_base
-class MetaAnalysisPass(_Named):
+class MetaAnalysisPass:
+    name: str
+    requires: Sequence[str]
     def __new__(cls, *args: Any, **kwargs: Any) -> Self: ...
     def run(self, pipeline: Sequence[_Pass], cache: AnalysisCache) -> Any: ...
 
 @disjoint_base
-class TransformationPass(_Transforming):
+class TransformationPass:
+    name: str
+    requires: Sequence[str]
+    invalidates: Sequence[str]
     def __new__(cls, *args: Any, **kwargs: Any) -> Self: ...
     def run(self, model: Model, cache: AnalysisCache) -> _Outcome: ...
     def backwards(self, solution: Solution, cache: AnalysisCache) -> Solution: ...

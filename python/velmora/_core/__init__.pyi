@@ -1,7 +1,7 @@
 from collections.abc import Callable, Iterator, Sequence
 from datetime import datetime, timedelta
 from types import TracebackType
-from typing import Any, ClassVar, Literal, NoReturn, Self, SupportsFloat, TypeAlias, final, overload
+from typing import Any, ClassVar, Literal, Self, SupportsFloat, TypeAlias, final, overload
 
 import numpy as np
 from numpy.typing import NDArray
@@ -123,9 +123,10 @@ class Vtype(_Enumeration):
     Integer: ClassVar[Vtype]
     Real: ClassVar[Vtype]
 
+# The class object itself is the value to pass for a side without limit; calling it raises RuntimeError. A
+# constructor typed `NoReturn` would make mypy take the class object for a function and refuse it as a bound.
 @final
-class Unbounded:
-    def __new__(cls) -> NoReturn: ...
+class Unbounded: ...
 
 @final
 class Bounds:
@@ -278,6 +279,8 @@ class ConstraintCollection(_InEnvironment):
     def __getitem__(self, key: int | str, /) -> Constraint: ...
     def __setitem__(self, key: int | str, constraint: Constraint, /) -> None: ...
     def __iadd__(self, constraint: Constraint | tuple[Constraint, str], /) -> Self: ...
+    # Iteration goes through item access at run time, which mypy does not follow.
+    def __iter__(self) -> Iterator[Constraint]: ...
 
 # Models
 
