@@ -13,13 +13,61 @@ import pytest
 import velmora as vl
 
 ROOT = Path(__file__).parent.parent
+GUIDE = ROOT / "docs" / "guide.md"
 
 
-@pytest.mark.parametrize("document", ["README.md", "docs/guide.md"])
-def test_document_examples(document):
-    failed, attempted = doctest.testfile(str(ROOT / document), module_relative=False)
+def test_readme_examples():
+    failed, attempted = doctest.testfile(str(ROOT / "README.md"), module_relative=False)
     assert attempted > 0
     assert failed == 0
+
+
+def guide_sections():
+    """Each heading of the guide that has code under it, with the line and text of each ```python block."""
+    text = GUIDE.read_text()
+    sections: list[tuple[str, list[tuple[int, str]]]] = []
+    pattern = re.compile(
+        r"^#{2,3} (?P<heading>[^\n]+)$|^```python\n(?P<code>.*?)^```$", re.MULTILINE | re.DOTALL
+    )
+    for match in pattern.finditer(text):
+        if match["heading"]:
+            sections.append((match["heading"], []))
+        else:
+            sections[-1][1].append((text.count("\n", 0, match.start("code")), match["code"]))
+    return [(heading, blocks) for heading, blocks in sections if blocks]
+
+
+SECTIONS = guide_sections()
+
+
+def run_section(blocks, namespace, heading):
+    """Runs the blocks in `namespace`, as doctests where they have a prompt; reports the first failure."""
+    for line, code in blocks:
+        if not code.lstrip().startswith(">>>"):
+            exec(compile("\n" * line + code, str(GUIDE), "exec"), namespace)
+            continue
+        test = doctest.DocTestParser().get_doctest(code, namespace, heading, str(GUIDE), line)
+        report: list[str] = []
+        runner = doctest.DocTestRunner(verbose=False)
+        runner.run(test, out=report.append, clear_globs=False)
+        namespace.update(test.globs)
+        assert runner.tries > 0
+        if runner.failures:
+            return "".join(report)
+    return ""
+
+
+# The sections build on one another, so each case first runs those before it.
+@pytest.mark.parametrize("index", range(len(SECTIONS)), ids=[heading for heading, _ in SECTIONS])
+def test_guide_section(index):
+    namespace = {"__name__": "guide"}
+    for heading, blocks in SECTIONS[:index]:
+        if run_section(blocks, namespace, heading):
+            pytest.skip(f"the section {heading!r} fails")
+    heading, blocks = SECTIONS[index]
+    report = run_section(blocks, namespace, heading)
+    if report:
+        pytest.fail(report, pytrace=False)
 
 
 def named_errors(doc):
