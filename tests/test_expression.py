@@ -350,6 +350,36 @@ class TestQuicksum:
         view += 1
         assert str(model.objective) == "2 * x + 1"
 
+    def test_reads_an_item_that_the_iteration_still_holds_after_the_iteration(self, xyz):
+        x, y, _ = xyz
+        held = [1 * y]
+
+        def items():
+            yield 2 * x
+            yield held[0]
+            held[0] += x
+            yield 3 * x
+
+        assert str(vl.quicksum(items())) == "6 * x + y"
+
+    @pytest.mark.parametrize(
+        ("last", "error"),
+        [
+            (lambda: vl.Variable("x", env=vl.Environment()), errors.VariablesFromDifferentEnvsError),
+            (None, ValueError),
+        ],
+    )
+    def test_infers_the_environment_after_the_iteration(self, xyz, last, error):
+        def items():
+            yield 2 * xyz[0]
+            yield 3 * xyz[1]
+            if last is None:
+                raise ValueError
+            yield 4 * last()
+
+        with pytest.raises(error):
+            vl.quicksum(items())
+
     def test_stops_reading_at_the_first_exception(self, xyz):
         model = vl.Model()
         items = map(lambda i: xyz[0] if i < 2 else 1 / 0, itertools.count())

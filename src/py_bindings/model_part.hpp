@@ -10,8 +10,12 @@ namespace velmora::py {
 template <class T, T Model::* field>
 class ModelPart {
   public:
-    explicit ModelPart(T owned) : content_(std::move(owned)) {}
-    explicit ModelPart(SharedModel viewed) : content_(std::move(viewed)) {}
+    explicit ModelPart(T&& owned) noexcept : content_(std::in_place_type<T>, std::move(owned)) {}
+    explicit ModelPart(SharedModel viewed) noexcept : content_(std::move(viewed)) {}
+
+    /// Null for a view.
+    const T* owned() const { return std::get_if<T>(&content_); }
+    T* owned() { return std::get_if<T>(&content_); }
 
     /// Null for an owned part.
     const SharedModel* viewed_model() const { return std::get_if<SharedModel>(&content_); }

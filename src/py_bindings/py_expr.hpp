@@ -30,7 +30,10 @@ Environment expression_environment(const ExpressionHandle& handle);
 
 template <>
 struct Converter<Expression> {
-    static Object to(Expression expression) { return make_instance(ExpressionHandle(std::move(expression))); }
+    static Object to(Expression&& expression) {
+        return emplace_instance<ExpressionHandle>(std::move(expression));
+    }
+    static Object to(const Expression& expression) { return to(Expression(expression)); }
     static Expression from(const Object& object) { return read_expression(*Ref<ExpressionHandle>(object)); }
 };
 

@@ -27,6 +27,12 @@ Expression changed(Expression expression, const Operand& operand) {
     return expression;
 }
 
+/// A copy of `expression` to add to, for which nothing is sorted.
+Expression fork(const Expression& expression) {
+    expression.terms.prepare_to_fork();
+    return expression;
+}
+
 /// Above NumPy's scalars and below its arrays. A scalar on the left then leaves the operation to us: NumPy 1
 /// would turn `scalar <= x` into True, and any version takes a slow way through an array.
 Member numpy_priority() {
@@ -74,6 +80,22 @@ Expression multiply(const VarRef& self, const Object& other) {
     return or_raise(mul_expression_variable(std::get<Expression>(operand), self));
 }
 
+/// `number * variable` and `variable + number`, either way round, for a Python float or int.
+template <bool is_sum>
+Object with_number(PyObject* left, PyObject* right) {
+    const VarRef* self = peek_exact<VarRef>(left);
+    PyObject* other = right;
+    if (!self) {
+        self = peek_exact<VarRef>(right);
+        other = left;
+    }
+    const auto number = self ? exact_number(other) : std::nullopt;
+    if (!number) return {};
+    require_live(*self);
+    return to_python(is_sum ? expression_from_variable(*self, 1.0, *number)
+                            : expression_from_variable(*self, *number));
+}
+
 Expression negate(const VarRef& self) { return expression_from_variable(require_live(self), -1.0); }
 
 Expression power(const VarRef& self, std::int64_t exponent, bool has_modulus) {
@@ -95,6 +117,28 @@ std::variant<bool, Constraint> equal(const VarRef& self, const Object& other) {
 }  // namespace variable
 
 namespace expression {
+
+/// `e + t` for an owned `e` and a number, a variable or an owned expression `t` of its environment.
+Object sum_shortcut(PyObject* left, PyObject* right) {
+    const ExpressionHandle* handle = peek_exact<ExpressionHandle>(left);
+    const Expression* self = handle ? handle->owned() : nullptr;
+    if (!self || left == right) return {};
+    if (const ExpressionHandle* other = peek_exact<ExpressionHandle>(right)) {
+        const Expression* addend = other->owned();
+        if (!addend || addend->environment != self->environment) return {};
+        Expression sum = fork(*self);
+        or_raise(add_assign_expression(sum, *addend));
+        return to_python(std::move(sum));
+    }
+    std::optional<Operand> operand = exact_number(right);
+    if (const VarRef* variable = peek_exact<VarRef>(right);
+        variable && variable->environment == self->environment)
+        operand = require_live(*variable);
+    if (!operand) return {};
+    Expression sum = fork(*self);
+    or_raise(add_assign(sum, *operand));
+    return to_python(std::move(sum));
+}
 
 template <auto change>
 Expression sum(const ExpressionHandle& self, const Object& other) {
@@ -136,6 +180,17 @@ auto compare(const ExpressionHandle& self, const Object& other) {
 
 }  // namespace
 
+std::optional<double> exact_number(PyObject* object) {
+    if (PyFloat_CheckExact(object)) return PyFloat_AS_DOUBLE(object);
+    if (!PyLong_CheckExact(object)) return std::nullopt;
+    const double value = PyLong_AsDouble(object);
+    if (value == -1.0 && PyErr_Occurred()) {
+        PyErr_Clear();
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::optional<Operand> try_operand(const Object& object) {
     if (is_instance<ExpressionHandle>(object)) return extract<Expression>(object);
     // Only a subclass of `Variable` can be a number as well.
@@ -147,15 +202,21 @@ std::optional<Operand> try_operand(const Object& object) {
 }
 
 void add_in_place(ExpressionHandle& self, const Object& other) {
+    Expression* target = self.owned();
+    const ExpressionHandle* item = peek_exact<ExpressionHandle>(other.get());
+    const Expression* addend = item && item != &self ? item->owned() : nullptr;
+    if (target && addend) return or_raise(add_assign_expression(*target, *addend));
+    const auto number = target ? exact_number(other.get()) : std::nullopt;
+    if (number) return or_raise(add_assign(*target, *number));
     expression::in_place<add_assign>(self, other);
 }
 
 Members variable_operators() {
     using namespace variable;
     return {
-        slot::binary<add, add>(Py_nb_add),
+        slot::binary<add, add, with_number<true>>(Py_nb_add),
         slot::binary<subtract, subtract_from>(Py_nb_subtract),
-        slot::binary<multiply, multiply>(Py_nb_multiply),
+        slot::binary<multiply, multiply, with_number<false>>(Py_nb_multiply),
         slot::negative<negate>(),
         slot::power<VarRef, power>(),
         slot::comparison<equal, compare<Comparator::Le>, compare<Comparator::Ge>>(),
@@ -166,7 +227,7 @@ Members variable_operators() {
 Members expression_operators() {
     using namespace expression;
     return {
-        slot::binary<sum<add_assign>, sum<add_assign>>(Py_nb_add),
+        slot::binary<sum<add_assign>, sum<add_assign>, sum_shortcut>(Py_nb_add),
         slot::binary<sum<subtract_assign>, subtract_from>(Py_nb_subtract),
         slot::binary<multiply, multiply>(Py_nb_multiply),
         slot::negative<negate_expression>(),

@@ -5,6 +5,10 @@
 
 namespace velmora::py {
 
+/// A Python float or int, as `try_operand` converts it; nothing for any other object, even one that
+/// `try_operand` takes as a number.
+std::optional<double> exact_number(PyObject* object);
+
 /// The object as a number, a live variable or an expression, tried in that order.
 std::optional<Operand> try_operand(const Object& object);
 

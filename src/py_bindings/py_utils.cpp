@@ -9,20 +9,24 @@
 namespace velmora::py {
 namespace {
 
-/// What an iterable gave, and the exception that ended it, if one did.
+/// What an iterable gave that was not added on arrival, and the exception that ended it, if one did.
 struct Entries {
     std::vector<Object> items;
     std::optional<PyError> failure;
 };
 
-Entries read_entries(const Object& iterable) {
+/// Reads the iterable to its end. While nothing is kept, an item that `take` accepts is added on arrival;
+/// from the first one that it declines, every item is kept, so that the additions keep the iteration's order.
+template <class Take>
+Entries read_entries(const Object& iterable, Take take) {
     const Object iterator = iterable.iter();
     Entries entries;
     try {
+        std::size_t count = 0;
         while (Object item = iterator.next()) {
-            entries.items.push_back(std::move(item));
+            if (!entries.items.empty() || !take(item)) entries.items.push_back(std::move(item));
             // An iterator written in C, such as `itertools.count`, would never let a signal in.
-            if (entries.items.size() % 65536 == 0) check_signals();
+            if (++count % 65536 == 0) check_signals();
         }
     } catch (const PyError& error) {
         if (!error.matches(PyExc_Exception)) throw;
@@ -31,26 +35,65 @@ Entries read_entries(const Object& iterable) {
     return entries;
 }
 
-Environment infer_environment(const Entries& entries) {
-    if (auto active = active_environment()) return *std::move(active);
-    if (entries.failure) throw *entries.failure;
+/// The environment of the last variable or expression among the kept items, else `fallback`.
+std::optional<Environment> last_environment(const Entries& entries, std::optional<Environment> fallback) {
     for (const Object& item : std::views::reverse(entries.items)) {
         if (is_instance<VarRef>(item)) return Ref<VarRef>(item)->environment;
         if (is_instance<ExpressionHandle>(item)) return expression_environment(*Ref<ExpressionHandle>(item));
     }
-    throw make_error(ErrorClass::StartCannotBeInferredError,
-                     "start cannot be inferred and no active environment found.");
+    return fallback;
+}
+
+/// Whether an item may be added as it arrives rather than after the iteration: nothing could then tell the
+/// difference. The sum is owned, and the item is a number, or an expression that only the iteration held and
+/// whose addition reads no variable's type.
+const Expression* early_addend(const std::optional<ExpressionHandle>& sum, const Object& item) {
+    if (sum && !sum->owned()) return nullptr;
+    const ExpressionHandle* handle = peek_exact<ExpressionHandle>(item.get());
+    const Expression* addend = handle && Py_REFCNT(item.get()) == 1 ? handle->owned() : nullptr;
+    if (!addend || sum_reads_types(*addend)) return nullptr;
+    if (sum && sum->owned()->environment != addend->environment) return nullptr;
+    return addend;
 }
 
 /// A view given as `start` stays one, so the sum goes into its model's objective.
 ExpressionHandle quicksum(const Object& iterable, std::optional<ExpressionHandle> start) {
-    Entries entries = read_entries(iterable);
-    ExpressionHandle sum =
-        start ? *std::move(start) : ExpressionHandle(Expression{infer_environment(entries)});
+    std::optional<ExpressionHandle> sum = std::move(start);
+    if (!sum) {
+        if (auto active = active_environment()) sum.emplace(Expression{*std::move(active)});
+    }
+    const bool infers = !sum;
+    const auto take = [&](const Object& item) {
+        if (sum && sum->owned() && exact_number(item.get())) {
+            add_in_place(*sum, item);
+            return true;
+        }
+        const Expression* addend = early_addend(sum, item);
+        if (!addend) return false;
+        // The first item of all; the environment is taken from it for now.
+        if (!sum) sum.emplace(Expression{addend->environment});
+        add_in_place(*sum, item);
+        return true;
+    };
+    Entries entries = read_entries(iterable, take);
+
+    if (infers) {
+        const std::optional<Environment> taken =
+            sum ? std::optional(sum->owned()->environment) : std::nullopt;
+        const std::optional<Environment> environment = last_environment(entries, taken);
+        if (entries.failure) throw *entries.failure;
+        if (!environment) {
+            throw make_error(ErrorClass::StartCannotBeInferredError,
+                             "start cannot be inferred and no active environment found.");
+        }
+        // The first item was of another environment than the last.
+        if (taken && *taken != *environment) raise(DifferentEnvsErr{});
+        if (!sum) sum.emplace(Expression{*environment});
+    }
     // Each item is released while it is still in the cache.
-    for (Object& item : entries.items) add_in_place(sum, std::exchange(item, {}));
+    for (Object& item : entries.items) add_in_place(*sum, std::exchange(item, {}));
     if (entries.failure) throw *entries.failure;
-    return sum;
+    return *std::move(sum);
 }
 
 }  // namespace

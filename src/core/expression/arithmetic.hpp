@@ -14,6 +14,9 @@ using Operand = std::variant<double, VarRef, Expression>;
 std::expected<void, DifferentEnvsErr> add_assign_expression(Expression& target, const Expression& other);
 
 std::expected<void, DifferentEnvsErr> add_assign(Expression& target, const Operand& operand);
+
+/// Whether adding `other` to an expression reads the type of a variable, as the square of one does.
+bool sum_reads_types(const Expression& other);
 std::expected<void, DifferentEnvsErr> subtract_assign(Expression& target, const Operand& operand);
 std::expected<void, DifferentEnvsErr> multiply_assign(Expression& target, const Operand& operand);
 

@@ -86,13 +86,25 @@ bool is_instance(const Object& object) {
                                               PyType_IsSubtype(Py_TYPE(object.get()), type) != 0);
 }
 
+/// A new object of exactly T's class, whose record is made in place from `arguments`.
+template <PythonClass T, class... Arguments>
+Object emplace_instance(Arguments&&... arguments) {
+    static_assert(std::is_nothrow_constructible_v<T, Arguments...>);
+    Object object = Object::steal(PyObject_New(PyObject, type_object<T>()));
+    Instance<T>& instance = Instance<T>::of(object.get());
+    instance.borrows = 0;
+    std::construct_at(&instance.thread);
+    std::construct_at(&instance.value, std::forward<Arguments>(arguments)...);
+    return object;
+}
+
 /// A new object of T's class, or of a Python subclass of it.
 template <PythonClass T>
 Object make_instance(T value, PyTypeObject* type = type_object<T>()) {
     static_assert(std::is_nothrow_move_constructible_v<T>);
-    PyObject* memory = type == Instance<T>::type ? PyObject_New(PyObject, type) : type->tp_alloc(type, 0);
-    Object object = Object::steal(memory);
-    Instance<T>& instance = Instance<T>::of(memory);
+    if (type == type_object<T>()) return emplace_instance<T>(std::move(value));
+    Object object = Object::steal(type->tp_alloc(type, 0));
+    Instance<T>& instance = Instance<T>::of(object.get());
     instance.borrows = 0;
     std::construct_at(&instance.thread);
     std::construct_at(&instance.value, std::move(value));
@@ -145,6 +157,16 @@ template <class T>
 using Ref = Borrow<const T>;
 template <class T>
 using RefMut = Borrow<T>;
+
+/// The payload of an object of exactly T's class, unless the payload is being changed. A hot path that runs
+/// no Python code while it reads needs no borrow, only this look at the type before any conversion.
+template <PythonClass T>
+    requires(!ThreadBound<T>)
+const T* peek_exact(PyObject* object) {
+    if (!Py_IS_TYPE(object, Instance<T>::type)) return nullptr;
+    const Instance<T>& instance = Instance<T>::of(object);
+    return instance.borrows == Instance<T>::exclusive ? nullptr : &instance.value;
+}
 
 /// Whether `record` is the very payload of `object`, borrowed or not.
 template <PythonClass T>

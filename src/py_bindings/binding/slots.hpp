@@ -140,10 +140,15 @@ Member setitem() {
 }
 
 /// A binary operator: `forward(left, right)`, and when that is NotImplemented, `reflected(right, left)`.
-template <auto forward, auto reflected>
+/// A `shortcut(left, right)` is tried before both; it serves the commonest pairs of operands and answers a
+/// reference to nothing for the others.
+template <auto forward, auto reflected, auto shortcut = nullptr>
 Member binary(int number) {
     return detail::fill(number, [](PyObject* left, PyObject* right) {
         return guarded_call([&] {
+            if constexpr (!std::is_null_pointer_v<decltype(shortcut)>) {
+                if (Object result = shortcut(left, right)) return result.release();
+            }
             Object result = detail::operate<forward>(left, right);
             if (result.get() != Py_NotImplemented) return result.release();
             return detail::operate<reflected>(right, left).release();
