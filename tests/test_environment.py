@@ -79,6 +79,7 @@ def test_a_refused_variable_changes_nothing(env, arguments, error, reason):
         vl.Variable(*arguments)
     assert caught.value.args == ("variable creation failed: " + reason,)
     assert env.variables() == [x]
+    assert [name in env for name in ("x", arguments[0])] == [True, arguments[0] == "x"]
 
 
 def test_removed_slots_are_reused_last_first(env):

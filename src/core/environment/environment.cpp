@@ -1,6 +1,7 @@
 #include "core/environment/environment.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 
 #include "utils/expected.hpp"
@@ -29,15 +30,28 @@ std::expected<Bounds, VariableCreationErr> resolve_bounds(Vtype vtype,
     return Bounds{request->lower.value_or(defaults.lower), request->upper.value_or(defaults.upper)};
 }
 
+/// Everything that `checked_variable` checks but whether the name is free.
+std::expected<Variable, VariableCreationErr> well_formed_variable(const EnvironmentRecord& record,
+                                                                  std::string_view name, Vtype vtype,
+                                                                  const std::optional<LazyBounds>& bounds) {
+    TRY(validate_variable_name(name));
+    const Bounds resolved = TRY(resolve_bounds(vtype, bounds));
+    return Variable{std::string(name), vtype, resolved, record.id};
+}
+
 std::expected<Variable, VariableCreationErr> checked_variable(const EnvironmentRecord& record,
                                                               std::string_view name, Vtype vtype,
                                                               const std::optional<LazyBounds>& bounds) {
     if (record.variables_lookup.contains(name))
         return std::unexpected(VariableCreationErr::name_exists(name));
-    TRY(validate_variable_name(name));
-    const Bounds resolved = TRY(resolve_bounds(vtype, bounds));
-    return Variable{std::string(name), vtype, resolved, record.id};
+    return well_formed_variable(record, name, vtype, bounds);
 }
+
+constexpr auto name_characters = [] {
+    std::array<bool, 256> table{};
+    for (std::size_t c = 0; c < table.size(); ++c) table[c] = is_name_character(static_cast<char>(c));
+    return table;
+}();
 
 }  // namespace
 
@@ -46,7 +60,7 @@ std::expected<void, VariableCreationErr> validate_variable_name(std::string_view
         return std::unexpected(VariableCreationErr{
             Kind::InvalidName, "Variable names must start with an alphabetic character."});
     }
-    if (!std::ranges::all_of(name, is_name_character)) {
+    if (!std::ranges::all_of(name, [](char c) { return name_characters[static_cast<unsigned char>(c)]; })) {
         return std::unexpected(VariableCreationErr{
             Kind::InvalidName, "Variable names must only contain alphanumeric characters or '_' or ','."});
     }
@@ -75,17 +89,22 @@ std::expected<VarRef, VariableCreationErr> create_variable(const Environment& en
                                                            std::string_view name, Vtype vtype,
                                                            const std::optional<LazyBounds>& bounds) {
     const auto record = lock_or_panic(environment);
-    Variable variable = TRY(checked_variable(*record, name, vtype, bounds));
-
     // What can run out of memory comes first, so that the table stays consistent.
+    auto variable = well_formed_variable(*record, name, vtype, bounds);
     const bool appends = record->ghost_vars.empty();
     const VarId index = appends ? varid_from_index(record->variables.size()) : record->ghost_vars.back();
     if (appends) reserve_more(record->variables, 1);
-    record->variables_lookup.insert(name, index);
+    // The name is looked up once. A taken one is the first failure to report; another takes it out again.
+    if (!record->variables_lookup.insert(name, index))
+        return std::unexpected(VariableCreationErr::name_exists(name));
+    if (!variable) {
+        record->variables_lookup.erase(name);
+        return std::unexpected(std::move(variable).error());
+    }
     if (appends) {
-        record->variables.push_back(std::move(variable));
+        record->variables.push_back(*std::move(variable));
     } else {
-        record->variables[index] = std::move(variable);
+        record->variables[index] = *std::move(variable);
         record->ghost_vars.pop_back();
     }
     return VarRef{environment, index};
