@@ -203,11 +203,11 @@ def test_removing_takes_the_first_column_of_a_name_each_time():
         (["a", "b"], [0, 0, 0], [None], "no type"),
     ],
 )
-def test_add_vars_stops_at_the_first_bad_column(names, second_column, vtypes, message):
+def test_add_vars_adds_nothing_when_a_column_is_bad(names, second_column, vtypes, message):
     solution = build()
     with pytest.raises(errors.SampleColCreationError, match=message):
         solution.add_vars(names, [[1, 1, 1], second_column], vtypes)
-    assert (solution.variable_names, list(solution.samples[0])) == (["x", "r", "a"], [0, 0.5, 1])
+    assert (solution.variable_names, list(solution.samples[0])) == (["x", "r"], [0, 0.5])
 
 
 def test_a_removed_variable_can_be_neither_added_nor_removed():

@@ -156,16 +156,21 @@ void add_var(const SharedSolution& self, const VariableKey& key, const std::vect
     or_raise(solution_add_variable(*lock_or_panic(self), key, data, vtype));
 }
 
-/// The columns before a bad one stay added.
+/// Every column is made before the first is added, so that a bad one leaves the solution as it was.
 void add_vars(const SharedSolution& self, const std::vector<VariableKey>& keys,
               const std::vector<std::vector<double>>& data,
               const std::optional<std::vector<std::optional<Vtype>>>& vtypes) {
+    const auto solution = lock_or_panic(self);
+    std::vector<NamedColumn> columns;
     for (std::size_t i = 0; i < data.size(); ++i) {
         if (i >= keys.size()) raise(SampleColCreationErr{concat("no variable given for column ", i)});
         if (vtypes && i >= vtypes->size())
             raise(SampleColCreationErr{concat("no type given for column ", i)});
-        add_var(self, keys[i], data[i], vtypes ? (*vtypes)[i] : std::nullopt);
+        const std::optional<Vtype> vtype = vtypes ? (*vtypes)[i] : std::nullopt;
+        const std::size_t position = solution->variable_names.size() + i;
+        columns.push_back(or_raise(new_solution_column(*solution, keys[i], data[i], vtype, position)));
     }
+    for (NamedColumn& column : columns) append_solution_column(*solution, std::move(column));
 }
 
 void remove_var(const SharedSolution& self, const VariableKey& key) {

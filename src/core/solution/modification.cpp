@@ -7,13 +7,15 @@
 
 namespace velmora {
 
-std::expected<void, SampleColCreationErr> solution_add_variable(Solution& solution, const VariableKey& key,
-                                                                std::span<const double> values,
-                                                                std::optional<Vtype> vtype) {
+std::expected<NamedColumn, SampleColCreationErr> new_solution_column(const Solution& solution,
+                                                                     const VariableKey& key,
+                                                                     std::span<const double> values,
+                                                                     std::optional<Vtype> vtype,
+                                                                     std::size_t position) {
     auto name = variable_key_name(key);
     if (!name) return std::unexpected(SampleColCreationErr{VariableNotExistingErr::message()});
 
-    VarId varid = varid_from_index(solution.variable_names.size());
+    VarId varid = varid_from_index(position);
     if (const auto* variable = std::get_if<VarRef>(&key)) {
         varid = variable->id;
         vtype = vtype_of_index(variable->environment, varid);
@@ -23,8 +25,19 @@ std::expected<void, SampleColCreationErr> solution_add_variable(Solution& soluti
         return std::unexpected(SampleColCreationErr{concat(
             "expected one value for each of the ", solution.n_samples, " samples, got ", values.size())});
     }
-    solution.samples.edit().push_back(std::move(column));
-    solution.variable_names.push_back(*std::move(name));
+    return NamedColumn{*std::move(name), std::move(column)};
+}
+
+void append_solution_column(Solution& solution, NamedColumn column) {
+    solution.samples.edit().push_back(std::move(column.column));
+    solution.variable_names.push_back(std::move(column.name));
+}
+
+std::expected<void, SampleColCreationErr> solution_add_variable(Solution& solution, const VariableKey& key,
+                                                                std::span<const double> values,
+                                                                std::optional<Vtype> vtype) {
+    append_solution_column(
+        solution, TRY(new_solution_column(solution, key, values, vtype, solution.variable_names.size())));
     return {};
 }
 
