@@ -108,13 +108,15 @@ def test_removal_swaps_the_last_entry_in(constraints, xy):
         constraints += xy[0] <= 9
 
 
-def test_a_given_name_renames_the_callers_constraint_even_when_taken(constraints, xy):
+def test_a_given_name_renames_the_callers_constraint_once_it_is_added(constraints, xy):
     constraint = xy[1] >= 1
     constraints.add_constraint(constraint)
     assert (constraint.name, constraints[4].name) == (None, "c4")
     with pytest.raises(errors.DuplicateConstraintNameError):
         constraints += constraint, "c0"
-    assert (constraint.name, len(constraints)) == ("c0", 5)
+    assert (constraint.name, len(constraints)) == (None, 5)
+    constraints += constraint, "lower"
+    assert (constraint.name, keys(constraints)[5]) == ("lower", "lower")
     assert constraints.ctypes() == [Comparator.Le, Comparator.Ge]
 
 

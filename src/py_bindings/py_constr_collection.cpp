@@ -125,11 +125,13 @@ std::string quoted_text(const ConstraintCollection& self) {
 
 }  // namespace
 
+/// A given name renames the passed constraint too, but only once the copy has gone in.
 void add_constraint(Source& self, const SharedConstraint& constraint, std::optional<std::string_view> name) {
-    if (name) or_raise(rename_constraint(*lock_or_panic(constraint), *name));
     Constraint copy = *lock_or_panic(constraint);
+    if (name) or_raise(rename_constraint(copy, *name));
     adopt(self, copy);
     or_raise(self.edit([&](ConstraintCollection& all) { return all.insert_constraint(std::move(copy)); }));
+    if (name) or_raise(rename_constraint(*lock_or_panic(constraint), *name));
 }
 
 ClassSpec describe_class(Type<Source>) {
