@@ -380,9 +380,9 @@ class TestQuicksum:
         with pytest.raises(error):
             vl.quicksum(items())
 
-    def test_stops_reading_at_the_first_exception(self, xyz):
+    def test_stops_reading_at_the_first_exception_and_adds_nothing_to_a_view(self, xyz):
         model = vl.Model()
         items = map(lambda i: xyz[0] if i < 2 else 1 / 0, itertools.count())
         with pytest.raises(ZeroDivisionError):
             vl.quicksum(items, model.objective)
-        assert str(model.objective) == "2 * x"
+        assert str(model.objective) == ""

@@ -211,6 +211,15 @@ void add_in_place(ExpressionHandle& self, const Object& other) {
     expression::in_place<add_assign>(self, other);
 }
 
+void check_add_in_place(const ExpressionHandle& self, const Object& other) {
+    if (is_payload_of(self, other)) return;
+    const Operand operand = operand_of(other);
+    const auto environment = self.model_environment();
+    if (environment && !operand_fits_environment(operand, *environment)) raise(DifferentEnvsErr{});
+    const Environment target = self.read([](const Expression& expression) { return expression.environment; });
+    if (!operand_shares_environment(operand, target)) raise(DifferentEnvsErr{});
+}
+
 Members variable_operators() {
     using namespace variable;
     return {

@@ -15,6 +15,9 @@ std::optional<Operand> try_operand(const Object& object);
 /// The body of `+=`, also for a view.
 void add_in_place(ExpressionHandle& self, const Object& other);
 
+/// Raises what `add_in_place` would raise, and changes nothing.
+void check_add_in_place(const ExpressionHandle& self, const Object& other);
+
 Members variable_operators();
 Members expression_operators();
 

@@ -56,7 +56,8 @@ const Expression* early_addend(const std::optional<ExpressionHandle>& sum, const
     return addend;
 }
 
-/// A view given as `start` stays one, so the sum goes into its model's objective.
+/// A view given as `start` stays one, so the sum goes into its model's objective: all of it, or nothing when
+/// an item fails.
 ExpressionHandle quicksum(const Object& iterable, std::optional<ExpressionHandle> start) {
     std::optional<ExpressionHandle> sum = std::move(start);
     if (!sum) {
@@ -89,6 +90,10 @@ ExpressionHandle quicksum(const Object& iterable, std::optional<ExpressionHandle
         // The first item was of another environment than the last.
         if (taken && *taken != *environment) raise(DifferentEnvsErr{});
         if (!sum) sum.emplace(Expression{*environment});
+    }
+    if (sum->viewed_model()) {
+        for (const Object& item : entries.items) check_add_in_place(*sum, item);
+        if (entries.failure) throw *entries.failure;
     }
     // Each item is released while it is still in the cache.
     for (Object& item : entries.items) add_in_place(*sum, std::exchange(item, {}));

@@ -77,6 +77,12 @@ bool operand_fits_environment(const Operand& operand, const Environment& environ
     return !expression || expression_fits_environment(*expression, environment);
 }
 
+bool operand_shares_environment(const Operand& operand, const Environment& environment) {
+    if (const auto* variable = std::get_if<VarRef>(&operand)) return variable->environment == environment;
+    const auto* expression = std::get_if<Expression>(&operand);
+    return !expression || expression->environment == environment;
+}
+
 Expression negate_expression(Expression expression) {
     expression.terms.negate();
     expression.offset = -expression.offset;

@@ -23,6 +23,9 @@ std::expected<void, DifferentEnvsErr> multiply_assign(Expression& target, const 
 /// As `expression_fits_environment`; a number fits any.
 bool operand_fits_environment(const Operand& operand, const Environment& environment);
 
+/// Whether the operations above take the operand for a target of `environment`.
+bool operand_shares_environment(const Operand& operand, const Environment& environment);
+
 Expression negate_expression(Expression expression);
 
 /// Prunes the result.
