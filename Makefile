@@ -72,7 +72,9 @@ lint: build
 	run-clang-tidy.py -quiet -p build/dev -j $(JOBS) -clang-tidy-binary $(abspath $(VENV))/bin/clang-tidy \
 		'/src/' '/tests/native/' > build/clang-tidy.log || { cat build/clang-tidy.log; exit 1; }
 
+# Runs as root: it makes a minimal Debian root with debootstrap and runs the wheel in it with chroot.
 wheel-check: $(TOOLS)
+	scripts/install-system-packages debootstrap
 	scripts/check-wheel $(VENV)/bin/python
 
 format: $(TOOLS)
