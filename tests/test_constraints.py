@@ -78,16 +78,18 @@ def test_names(xy, name, reason):
     assert str(caught.value) == "Illegal constraint name: constraint names " + reason
 
 
-def test_equality_ignores_the_name_but_not_a_left_offset(xy):
+def test_equality_ignores_the_name_and_sees_a_left_offset_moved_right(xy):
     x, y = xy
     assert Constraint(y, 1, Comparator.Le, "a") == (y <= 1) != (y >= 1) != (y >= 2) != 3
     model = vl.Model()
     model.add_constraint(x <= 1)
     model.substitute(x, y + 5)
     assert str(model.constraints) == "c0: y + 5 <= 1"
-    plain = vl.ConstraintCollection()
-    plain += y <= 1
-    assert model.constraints[0] != plain[0] and model.constraints != plain
+    for rhs, equal in [(1, False), (-4, True)]:
+        plain = vl.ConstraintCollection()
+        plain.add_constraint(y <= rhs, "c0")
+        assert (model.constraints[0] == plain[0], model.constraints == plain) == (equal, equal)
+        assert model.constraints.equal_contents(plain) is equal
 
 
 def test_debug_text(xy):

@@ -86,8 +86,8 @@ bool constraint_collections_equal(const ConstraintCollection& a, const Constrain
             if (!environments_equal_contents(environments.first, environments.second)) return false;
             found_equal = environments;
         }
-        return x.comparator == y.comparator && x.rhs == y.rhs && x.name == y.name &&
-               expression_equal_fields(x.lhs, y.lhs);
+        return x.comparator == y.comparator && right_sides_equal(x, y) && x.name == y.name &&
+               expression_equal_marks_and_terms(x.lhs, y.lhs);
     });
 }
 

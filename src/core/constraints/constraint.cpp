@@ -34,7 +34,7 @@ std::expected<void, IllegalConstraintNameErr> validate_constraint_name(std::stri
 Constraint new_constraint(Expression lhs, Comparator comparator, double rhs) {
     const double constant = std::exchange(lhs.offset, 0.0);
     lhs.terms.put_in_order();
-    return {std::move(lhs), rhs - constant, comparator};
+    return {std::move(lhs), moved_rhs(rhs, constant), comparator};
 }
 
 std::expected<Constraint, DifferentEnvsErr> build_constraint_from_comparison(Expression lhs,
@@ -53,9 +53,14 @@ std::expected<void, IllegalConstraintNameErr> rename_constraint(Constraint& cons
     return {};
 }
 
+bool right_sides_equal(const Constraint& a, const Constraint& b) {
+    // Moved, infinite constants on both sides give NaN; as stored, such a constraint still equals its copy.
+    return (a.rhs == b.rhs && a.lhs.offset == b.lhs.offset) ||
+           moved_rhs(a.rhs, a.lhs.offset) == moved_rhs(b.rhs, b.lhs.offset);
+}
+
 bool constraints_equal(const Constraint& a, const Constraint& b) {
-    return a.comparator == b.comparator && a.rhs == b.rhs && a.lhs.offset == b.lhs.offset &&
-           expression_equal_terms(a.lhs, b.lhs);
+    return a.comparator == b.comparator && right_sides_equal(a, b) && expression_equal_terms(a.lhs, b.lhs);
 }
 
 }  // namespace velmora

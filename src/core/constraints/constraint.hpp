@@ -25,6 +25,9 @@ using SharedConstraint = Shared<Constraint>;
 
 std::expected<void, IllegalConstraintNameErr> validate_constraint_name(std::string_view name);
 
+/// The right side once the left side's constant has moved over to it.
+inline double moved_rhs(double rhs, double constant) { return rhs - constant; }
+
 /// An unnamed constraint; the offset of `lhs` moves to the right side.
 Constraint new_constraint(Expression lhs, Comparator comparator, double rhs);
 
@@ -35,6 +38,10 @@ std::expected<Constraint, DifferentEnvsErr> build_constraint_from_comparison(Exp
 
 std::expected<void, IllegalConstraintNameErr> rename_constraint(Constraint& constraint,
                                                                 std::string_view name);
+
+/// Whether the right sides are equal once each left side's constant has moved over, or as they are stored
+/// together with those constants.
+bool right_sides_equal(const Constraint& a, const Constraint& b);
 
 /// The same relation in the same environment. Names are not compared.
 bool constraints_equal(const Constraint& a, const Constraint& b);

@@ -123,8 +123,12 @@ bool expression_equal_contents(const Expression& a, const Expression& b) {
 }
 
 bool expression_equal_fields(const Expression& a, const Expression& b) {
-    return a.offset == b.offset && a.terms.active_length() == b.terms.active_length() &&
-           a.terms->active == b.terms->active && stores_equal(a.terms, b.terms);
+    return a.offset == b.offset && expression_equal_marks_and_terms(a, b);
+}
+
+bool expression_equal_marks_and_terms(const Expression& a, const Expression& b) {
+    return a.terms.active_length() == b.terms.active_length() && a.terms->active == b.terms->active &&
+           stores_equal(a.terms, b.terms);
 }
 
 }  // namespace velmora

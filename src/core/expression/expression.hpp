@@ -72,4 +72,7 @@ bool expression_equal_contents(const Expression& a, const Expression& b);
 /// `expression_equal_contents` for a caller that has compared the environments.
 bool expression_equal_fields(const Expression& a, const Expression& b);
 
+/// `expression_equal_fields` without the offsets.
+bool expression_equal_marks_and_terms(const Expression& a, const Expression& b);
+
 }  // namespace velmora
