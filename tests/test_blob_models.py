@@ -2,6 +2,7 @@
 
 import math
 import os
+import pickle
 import random
 import subprocess
 import sys
@@ -11,6 +12,7 @@ import pytest
 import velmora as vl
 from blob_messages import as_bytes, payload_of, pb, wrap
 from velmora._core.errors import DecodeError
+from velmora.transformations import BinarySpinPass, PassManager
 
 Sense, Vtype = vl.Sense, vl.Vtype
 T, F = True, False
@@ -248,6 +250,70 @@ def test_constraints_are_rebuilt_by_the_ordinary_rules(env, xs):
 def test_the_first_fault_of_a_constraint_is_reported(lhs, code, text):
     message = pb.SerConstraints(lhsides=[lhs], rhsides=[0], comparators=[code], names=[""])
     assert refusal(vl.ConstraintCollection.decode, message, vl.Environment()) == text
+
+
+def substituted(replace):
+    """x + y <= 1 and x - 2y == -0.0, with x replaced by `replace(z)`."""
+    model = vl.Model("s")
+    x, y, z = (model.add_variable(name) for name in "xyz")
+    model.objective = x * y * z + x
+    model.add_constraint(x + y <= 1, "c")
+    model.add_constraint(x - 2 * y == -0.0)
+    model.substitute(x, replace(z))
+    return model
+
+
+def converted():
+    model = vl.Model()
+    a, b, c = (model.add_variable(name) for name in "abc")
+    model.objective = a * b * c - 2 * a * b + c
+    model.add_constraint(a + b + c >= 1)
+    model.add_constraint(3 * a * b <= 2, "pair")
+    return PassManager([BinarySpinPass(Vtype.Spin, None)]).run(model).model
+
+
+def plain():
+    model = vl.Model()
+    x, y = model.add_variable("x"), model.add_variable("y", Vtype.Integer)
+    model.add_constraint(x + 2 * y <= -0.0)
+    model.add_constraint(x * y >= math.inf, "big")
+    return model
+
+
+@pytest.mark.parametrize(
+    ("build", "equal"),
+    [
+        (plain, True),
+        (lambda: substituted(lambda z: 1 - z), True),
+        (lambda: substituted(lambda z: 0 * z - 0.0), True),
+        (lambda: substituted(lambda z: z - math.inf), True),
+        (lambda: substituted(lambda z: z + math.nan), False),
+        (converted, True),
+    ],
+    ids=["plain", "constant", "minus-zero", "infinite", "nan", "spins"],
+)
+def test_a_copy_keeps_the_identity_of_its_constraints(build, equal):
+    model = build()
+    blob = model.encode()
+    copies = [vl.Model.decode(blob), pickle.loads(pickle.dumps(model)), model.deep_clone()]
+    for copy in copies:
+        assert (copy.equal_contents(model), model.equal_contents(copy)) == (equal, equal)
+        assert hash(copy) == hash(model)
+        assert copy.encode() == blob == vl.Model.decode(copy.encode()).encode()
+    same_environment = vl.ConstraintCollection.decode(model.constraints.encode(), model.environment)
+    assert (same_environment == model.constraints) is equal
+    pairs = zip(same_environment, model.constraints, strict=True)
+    assert [back == mine for back, mine in pairs] == [equal] * len(model.constraints)
+
+
+def test_infinite_constants_on_both_sides_stay_equal_to_a_copy_but_not_to_a_blob(env, xs):
+    model = vl.Model(env=env)
+    model.add_constraint(xs[0] <= math.inf)
+    model.substitute(xs[0], xs[1] + math.inf)
+    assert model.equal_contents(model.deep_clone())
+    back = vl.Model.decode(model.encode())
+    assert math.isnan(back.constraints[0].rhs) and not back.equal_contents(model)
+    assert hash(back) == hash(model)
 
 
 def model_message(model, **environment_changes):

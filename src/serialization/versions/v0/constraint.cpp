@@ -12,6 +12,10 @@ enum ConstraintsField : wire::FieldNumber { Lhsides = 1, Rhsides, Comparators, N
 /// A comparator is stored as its position here, which is not its value.
 constexpr std::array comparator_codes{Comparator::Le, Comparator::Eq, Comparator::Ge};
 
+Expression without_offset(const Expression& expression) {
+    return {expression.environment, 0.0, expression.terms};
+}
+
 std::uint64_t comparator_code(const Entry& entry) {
     return std::ranges::find(comparator_codes, entry.constraint.comparator) - comparator_codes.begin();
 }
@@ -33,10 +37,15 @@ Decoded<Constraint> constraint_at(SerConstraints& message, std::size_t position,
 }  // namespace
 
 void encode_ser_constraints(wire::Writer& out, const ConstraintCollection& constraints) {
+    // A constant that a substitution left on a left side is written moved over, as the reader would move
+    // it, so that what is read back writes these bytes again.
     for (const Entry& entry : constraints)
-        out.delimited_element(Lhsides,
-                              [&](wire::Writer& lhs) { encode_ser_expression(lhs, entry.constraint.lhs); });
-    out.packed_reals(Rhsides, constraints, [](const Entry& entry) { return entry.constraint.rhs; });
+        out.delimited_element(Lhsides, [&](wire::Writer& lhs) {
+            encode_ser_expression(lhs, without_offset(entry.constraint.lhs));
+        });
+    out.packed_reals(Rhsides, constraints, [](const Entry& entry) {
+        return moved_rhs(entry.constraint.rhs, entry.constraint.lhs.offset);
+    });
     out.packed_numbers(Comparators, constraints, comparator_code);
     // The keys, because the constraints' own names need not be unique.
     for (const Entry& entry : constraints) out.bytes_element(Names, entry.key);
