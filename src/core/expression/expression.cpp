@@ -78,6 +78,8 @@ void add_product_term(Expression& expression, Factors factors, double coefficien
 }
 
 Expression expression_from_variable(const VarRef& variable, double coefficient, double constant) {
+    if (coefficient != 0.0)
+        return {variable.environment, constant, TermStore::monomial_of({&variable.id, 1}, coefficient)};
     Expression expression{variable.environment, constant};
     add_linear_term(expression, variable.id, coefficient);
     return expression;

@@ -37,11 +37,6 @@ constexpr auto is_zero = [](const auto& term) { return term.coefficient == 0.0; 
 TermStore::TermStore(Terms terms, bool has_quadratic, std::uint64_t active_length)
     : sorted_(std::move(terms)), active_length_(active_length), has_quadratic_(has_quadratic) {}
 
-TermStore::Extent TermStore::Extent::of(const Terms& terms) {
-    const auto size = [](const auto& items) { return static_cast<std::uint32_t>(items.size()); };
-    return {size(terms.linear), size(terms.quadratic), size(terms.higher_order), size(terms.active)};
-}
-
 void TermStore::start_log() const {
     Rc<Terms> log = Rc<Terms>::make();
     if (monomial_.degree != 0) push_term(*log, monomial_.factors(), monomial_.coefficient);
@@ -105,7 +100,7 @@ void TermStore::mark_active(VarId variable) {
 void TermStore::add(std::span<const VarId> factors, double coefficient) {
     grow_active(std::uint64_t{factors.back()} + 1);
     if (factors.size() == 2) has_quadratic_ = true;
-    if (become_monomial(factors, coefficient)) return;
+    if (!log_ && become_monomial(factors, coefficient)) return;
     append([&](Terms& log) { push_term(log, factors, coefficient); });
 }
 

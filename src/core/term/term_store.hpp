@@ -31,6 +31,16 @@ class TermStore {
     /// `terms` must keep the invariants of `Terms`, with every mark below `active_length`.
     TermStore(Terms terms, bool has_quadratic, std::uint64_t active_length);
 
+    /// What `add` makes of an empty store: one non-zero term of up to three factors, ascending.
+    static TermStore monomial_of(std::span<const VarId> factors, double coefficient) {
+        TermStore store;
+        store.monomial_.coefficient = coefficient;
+        for (const VarId factor : factors) store.monomial_.slots[store.monomial_.degree++] = factor;
+        store.active_length_ = std::uint64_t{factors.back()} + 1;
+        store.has_quadratic_ = factors.size() == 2;
+        return store;
+    }
+
     /// The reference is valid until this store is changed.
     const Terms& operator*() const {
         if (log_ || monomial_.degree != 0) settle();
@@ -84,7 +94,10 @@ class TermStore {
         std::uint32_t higher_order = 0;
         std::uint32_t active = 0;
 
-        static Extent of(const Terms& terms);
+        static Extent of(const Terms& terms) {
+            const auto size = [](const auto& items) { return static_cast<std::uint32_t>(items.size()); };
+            return {size(terms.linear), size(terms.quadratic), size(terms.higher_order), size(terms.active)};
+        }
         std::size_t total() const { return std::size_t{linear} + quadratic + higher_order + active; }
         bool operator==(const Extent&) const = default;
     };
