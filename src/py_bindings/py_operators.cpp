@@ -96,6 +96,16 @@ Object with_number(PyObject* left, PyObject* right) {
                             : expression_from_variable(*self, *number));
 }
 
+/// `x * y` and the products with a number, for live variables.
+Object product(PyObject* left, PyObject* right) {
+    if (Object scaled = with_number<false>(left, right)) return scaled;
+    const VarRef* self = peek_exact<VarRef>(left);
+    const VarRef* other = peek_exact<VarRef>(right);
+    if (!self || !other) return {};
+    require_live(*self);
+    return to_python(or_raise(mul_variable_variable(*self, require_live(*other))));
+}
+
 Expression negate(const VarRef& self) { return expression_from_variable(require_live(self), -1.0); }
 
 Expression power(const VarRef& self, std::int64_t exponent, bool has_modulus) {
@@ -138,6 +148,15 @@ Object sum_shortcut(PyObject* left, PyObject* right) {
     Expression sum = fork(*self);
     or_raise(add_assign(sum, *operand));
     return to_python(std::move(sum));
+}
+
+/// `e * x` for an owned `e` and a live variable `x`.
+Object product_shortcut(PyObject* left, PyObject* right) {
+    const ExpressionHandle* handle = peek_exact<ExpressionHandle>(left);
+    const Expression* self = handle ? handle->owned() : nullptr;
+    const VarRef* variable = peek_exact<VarRef>(right);
+    if (!self || !variable) return {};
+    return to_python(or_raise(mul_expression_variable(*self, require_live(*variable))));
 }
 
 template <auto change>
@@ -225,7 +244,7 @@ Members variable_operators() {
     return {
         slot::binary<add, add, with_number<true>>(Py_nb_add),
         slot::binary<subtract, subtract_from>(Py_nb_subtract),
-        slot::binary<multiply, multiply, with_number<false>>(Py_nb_multiply),
+        slot::binary<multiply, multiply, product>(Py_nb_multiply),
         slot::negative<negate>(),
         slot::power<VarRef, power>(),
         slot::comparison<equal, compare<Comparator::Le>, compare<Comparator::Ge>>(),
@@ -238,7 +257,7 @@ Members expression_operators() {
     return {
         slot::binary<sum<add_assign>, sum<add_assign>, sum_shortcut>(Py_nb_add),
         slot::binary<sum<subtract_assign>, subtract_from>(Py_nb_subtract),
-        slot::binary<multiply, multiply>(Py_nb_multiply),
+        slot::binary<multiply, multiply, product_shortcut>(Py_nb_multiply),
         slot::negative<negate_expression>(),
         slot::power<ExpressionHandle, power>(),
         slot::in_place<add_in_place>(Py_nb_inplace_add),
