@@ -270,8 +270,9 @@ def test_long_sums_keep_each_coefficients_order_of_additions(env, add_up, variab
     assert_same(add_up(terms), expected)
 
 
-def test_sums_that_share_a_beginning_stay_apart(env):
-    xs = [vl.Variable(name) for name in "abcde"]
+@pytest.mark.parametrize("term", [lambda x: x, lambda x: 1.0 * x], ids=["variable", "expression"])
+def test_sums_that_share_a_beginning_stay_apart(env, term):
+    xs = [term(vl.Variable(name)) for name in "abcde"]
     base = xs[1] + xs[0]
     first = base + xs[2]
     second = base + xs[3]
