@@ -87,18 +87,17 @@ def test_removed_slots_are_reused_last_first(env):
     remove(a)
     remove(c)
     assert (env.num_variables, env.variables(), "a" in env, a.id) == (1, [b], False, 0)
-    for read in [
-        str,
-        repr,
-        hash,
-        lambda v: v.name,
-        lambda v: v._environment,
-        lambda _: env.get_variable("a"),
-    ]:
+    with pytest.raises(errors.VariableNotExistingError):
+        env.get_variable("a")
+    reads = [str, repr, hash, lambda v: v.name, lambda v: v._environment]
+    for read in reads:
         with pytest.raises(errors.VariableNotExistingError):
             read(a)
     assert [vl.Variable(name).id for name in "adx"] == [2, 0, 3]
-    assert a.name == "d"
+    for read in reads:  # d has taken the slot, and a stays removed
+        with pytest.raises(errors.VariableNotExistingError, match=r"^variable does not exists"):
+            read(a)
+    assert (a.id, env.get_variable("d").id, env.get_variable("d") == a) == (0, 0, False)
 
 
 def test_fallback_names_are_the_sqids_of_the_holders_index():

@@ -28,7 +28,7 @@ using Component = std::variant<Constant, Linear, Quadratic, HigherOrder>;
 using Item = std::pair<Component, double>;
 
 std::optional<Item> item_at(const Expression& expression, std::size_t position) {
-    const auto variable = [&](VarId id) { return VarRef{expression.environment, id}; };
+    const auto variable = [&](VarId id) { return marked_variable(expression, id); };
     const Terms& terms = *expression.terms;
     if (position-- == 0) return Item(Constant{}, expression.offset);
     if (position < terms.linear.size()) {

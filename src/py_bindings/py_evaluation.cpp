@@ -71,22 +71,30 @@ EvaluationError
 
 }  // namespace doc
 
+void require_up_to_date(const Model& model) {
+    if (model_marks_replaced_variable(model)) raise(VariableNotExistingErr{});
+}
+
 Object expression_values(const ExpressionHandle& self, const SharedSolution& solution) {
     const Expression expression =
         clone_expression_into_env(read_expression(self), expression_environment(self));
+    if (expression_marks_replaced_variable(expression)) raise(VariableNotExistingErr{});
     const auto values = or_raise(evaluate_expression(expression, *lock_or_panic(solution)));
     return make_array(values);
 }
 
 SharedSolution evaluate(const Model& self, const SharedSolution& solution) {
+    require_up_to_date(self);
     return SharedSolution(or_raise(evaluate_model(self, *lock_or_panic(solution))));
 }
 
 auto evaluate_sample(const Model& self, const Sample& sample) {
+    require_up_to_date(self);
     return evaluate_model_on_sample(self, sample.source);
 }
 
 auto violated_constraints(const Model& self, const Sample& sample) {
+    require_up_to_date(self);
     return violated_constraints_of_sample(self, sample.source);
 }
 

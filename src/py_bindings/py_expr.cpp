@@ -16,7 +16,7 @@ namespace velmora::py {
 namespace {
 
 ExpressionHandle constant(double value, std::optional<Environment> env) {
-    return ExpressionHandle(Expression{current_environment(std::move(env)), value});
+    return ExpressionHandle(constant_expression(current_environment(std::move(env)), value));
 }
 
 ExpressionHandle new_expression(std::optional<Environment> env) { return constant(0.0, std::move(env)); }
@@ -35,16 +35,16 @@ std::size_t degree(const Expression& self) { return self.degree(); }
 std::size_t num_variables(const Expression& self) { return self.num_variables(); }
 
 double get_linear(const Expression& self, const VarRef& variable) {
-    return self.terms->linear_get_or_default(variable.id);
+    return self.terms->linear_get_or_default(require_unreplaced(variable).id);
 }
 
 double get_quadratic(const Expression& self, const VarRef& u, const VarRef& v) {
-    return self.terms->quadratic_get_or_default(u.id, v.id);
+    return self.terms->quadratic_get_or_default(require_unreplaced(u).id, require_unreplaced(v).id);
 }
 
 double get_higher_order(const Expression& self, const std::vector<VarRef>& variables) {
     Factors factors;
-    for (const VarRef& variable : variables) factors.push_back(variable.id);
+    for (const VarRef& variable : variables) factors.push_back(require_unreplaced(variable).id);
     return self.terms->higher_order_get_or_default(std::move(factors));
 }
 
@@ -53,27 +53,29 @@ Expression snapshot(const ExpressionHandle& self) {
     return clone_expression_into_env(read_expression(self), expression_environment(self));
 }
 
-Object variable_list(const Environment& environment, std::span<const VarId> ids) {
-    return make_list(ids, [&](VarId id) { return VarRef{environment, id}; });
+/// The variables are as sure as the expression's marks: those of slots taken by others since are stale.
+Object variable_list(const Expression& expression, std::span<const VarId> ids) {
+    return make_list(ids, [&](VarId id) { return marked_variable(expression, id); });
 }
 
 Object variables(const ExpressionHandle& self) {
     const Expression expression = snapshot(self);
-    return variable_list(expression.environment, expression.terms->active);
+    return variable_list(expression, expression.terms->active);
 }
 
 ExpressionIterator items(const ExpressionHandle& self) { return {snapshot(self)}; }
 
-Object term_item(const Environment& environment, const LinearTerm& term) {
-    return make_tuple(VarRef{environment, term.variable}, term.coefficient);
+Object term_item(const Expression& expression, const LinearTerm& term) {
+    return make_tuple(marked_variable(expression, term.variable), term.coefficient);
 }
 
-Object term_item(const Environment& environment, const QuadraticTerm& term) {
-    return make_tuple(VarRef{environment, term.u}, VarRef{environment, term.v}, term.coefficient);
+Object term_item(const Expression& expression, const QuadraticTerm& term) {
+    return make_tuple(marked_variable(expression, term.u), marked_variable(expression, term.v),
+                      term.coefficient);
 }
 
-Object term_item(const Environment& environment, const HigherOrderTerm& term) {
-    return make_tuple(variable_list(environment, Terms::as_span(term.factors)), term.coefficient);
+Object term_item(const Expression& expression, const HigherOrderTerm& term) {
+    return make_tuple(variable_list(expression, Terms::as_span(term.factors)), term.coefficient);
 }
 
 template <auto Terms::* array>
@@ -81,16 +83,17 @@ Object term_items(const ExpressionHandle& self) {
     const Expression expression = snapshot(self);
     const auto is_nonzero = [](const auto& term) { return term.coefficient != 0.0; };
     return make_list((*expression.terms).*array | std::views::filter(is_nonzero),
-                     [&](const auto& term) { return term_item(expression.environment, term); });
+                     [&](const auto& term) { return term_item(expression, term); });
 }
 
 Expression substitute(const Expression& self, const VarRef& target, Replacement replacement) {
-    auto result = substitute_variable(self, target, std::move(replacement.expression));
+    auto result = substitute_variable(self, require_unreplaced(target), std::move(replacement.expression));
     if (!result) throw different_envs_error(result.error());
     return *std::move(result);
 }
 
 std::pair<Expression, Expression> separate(const Expression& self, const std::vector<VarRef>& variables) {
+    for (const VarRef& variable : variables) require_unreplaced(variable);
     auto parts = separate_expression(self, variables);
     if (!parts) throw different_envs_error(parts.error());
     return *std::move(parts);

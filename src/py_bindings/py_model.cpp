@@ -103,7 +103,11 @@ std::vector<VarRef> variables(const Model& self, std::optional<bool> active) {
 void substitute(PyModel& self, const VarRef& target, Replacement replacement) {
     const auto outcome =
         substitute_in_model(*lock_or_panic(self.model), target, std::move(replacement.expression));
-    if (!outcome) throw different_envs_error(outcome.error());
+    if (!outcome) {
+        if (const auto* error = std::get_if<DifferentEnvsErr>(&outcome.error()))
+            throw different_envs_error(*error);
+        raise(outcome.error());
+    }
 }
 
 bool satisfies(const Model& self, const ModelSpecs& specs) {

@@ -119,8 +119,13 @@ Constraint compare(const VarRef& self, const Object& other) {
     return or_raise(build_constraint_from_comparison(std::move(lhs), comparator, operand_of(other)));
 }
 
+/// The same variable: the same slot, which the other has not seen taken by another variable since.
+bool is_same_variable(const VarRef& self, const VarRef& other) {
+    return self.environment == other.environment && self.id == other.id && !variable_is_replaced(other);
+}
+
 std::variant<bool, Constraint> equal(const VarRef& self, const Object& other) {
-    if (is_instance<VarRef>(other)) return require_live(self) == *Ref<VarRef>(other);
+    if (is_instance<VarRef>(other)) return is_same_variable(require_live(self), *Ref<VarRef>(other));
     return compare<Comparator::Eq>(self, other);
 }
 
@@ -176,11 +181,18 @@ std::variant<Expression, NotImplemented> subtract_from(const ExpressionHandle& s
     return changed<add_assign>(negate_expression(read_expression(self)), *number);
 }
 
+/// What a model's objective takes in must not mark a slot that another variable has taken since, and must fit
+/// the model's environment.
+void require_fit(const Operand& operand, const Environment& environment) {
+    const auto* expression = std::get_if<Expression>(&operand);
+    if (expression && expression_marks_replaced_variable(*expression)) raise(VariableNotExistingErr{});
+    if (!operand_fits_environment(operand, environment)) raise(DifferentEnvsErr{});
+}
+
 template <auto change>
 void in_place(ExpressionHandle& self, const Object& other) {
     const Operand operand = is_payload_of(self, other) ? read_expression(self) : operand_of(other);
-    const auto environment = self.model_environment();
-    if (environment && !operand_fits_environment(operand, *environment)) raise(DifferentEnvsErr{});
+    if (const auto environment = self.model_environment()) require_fit(operand, *environment);
     or_raise(self.edit([&](Expression& target) { return change(target, operand); }));
 }
 
@@ -233,8 +245,7 @@ void add_in_place(ExpressionHandle& self, const Object& other) {
 void check_add_in_place(const ExpressionHandle& self, const Object& other) {
     if (is_payload_of(self, other)) return;
     const Operand operand = operand_of(other);
-    const auto environment = self.model_environment();
-    if (environment && !operand_fits_environment(operand, *environment)) raise(DifferentEnvsErr{});
+    if (const auto environment = self.model_environment()) expression::require_fit(operand, *environment);
     const Environment target = self.read([](const Expression& expression) { return expression.environment; });
     if (!operand_shares_environment(operand, target)) raise(DifferentEnvsErr{});
 }

@@ -86,7 +86,7 @@ Sample construct_sample(const std::vector<std::int32_t>& assignments, const std:
 }
 
 SampleValue value_of_variable(const SampleSource& source, const VarRef& variable) {
-    const auto position = sample_variable_position(source, variable);
+    const auto position = sample_variable_position(source, require_unreplaced(variable));
     const auto value = position ? sample_value_at(source, *position) : std::nullopt;
     if (!value) throw out_of_bounds_error(concat("VarId(", variable.id, ')'));
     return *value;

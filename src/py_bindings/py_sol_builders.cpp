@@ -237,6 +237,7 @@ class BuildContext {
         if (!model_) return SharedSolution(std::move(solution));
         const auto model = lock_or_panic(*model_);
         solution.sense = model->sense;
+        if (model_marks_replaced_variable(*model)) raise(VariableNotExistingErr{});
         return SharedSolution(or_raise(evaluate_model(*model, std::move(solution))));
     }
 

@@ -61,7 +61,7 @@ const Expression* early_addend(const std::optional<ExpressionHandle>& sum, const
 ExpressionHandle quicksum(const Object& iterable, std::optional<ExpressionHandle> start) {
     std::optional<ExpressionHandle> sum = std::move(start);
     if (!sum) {
-        if (auto active = active_environment()) sum.emplace(Expression{*std::move(active)});
+        if (auto active = active_environment()) sum.emplace(constant_expression(*std::move(active)));
     }
     const bool infers = !sum;
     const auto take = [&](const Object& item) {
@@ -72,7 +72,7 @@ ExpressionHandle quicksum(const Object& iterable, std::optional<ExpressionHandle
         const Expression* addend = early_addend(sum, item);
         if (!addend) return false;
         // The first item of all; the environment is taken from it for now.
-        if (!sum) sum.emplace(Expression{addend->environment});
+        if (!sum) sum.emplace(Expression{addend->environment, addend->era});
         add_in_place(*sum, item);
         return true;
     };
@@ -89,7 +89,7 @@ ExpressionHandle quicksum(const Object& iterable, std::optional<ExpressionHandle
         }
         // The first item was of another environment than the last.
         if (taken && *taken != *environment) raise(DifferentEnvsErr{});
-        if (!sum) sum.emplace(Expression{*environment});
+        if (!sum) sum.emplace(constant_expression(*environment));
     }
     if (sum->viewed_model()) {
         for (const Object& item : entries.items) check_add_in_place(*sum, item);

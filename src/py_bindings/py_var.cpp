@@ -63,6 +63,11 @@ const VarRef& require_live(const VarRef& variable) {
     return variable;
 }
 
+const VarRef& require_unreplaced(const VarRef& variable) {
+    if (variable_is_replaced(variable)) raise(VariableNotExistingErr{});
+    return variable;
+}
+
 ClassSpec describe_class(Type<VarRef>) {
     const Members members{
         constructor<new_variable, "Variable(name, vtype=None, bounds=None, env=None)">(),

@@ -107,7 +107,7 @@ std::expected<VarRef, VariableCreationErr> create_variable(const Environment& en
         record->variables[index] = *std::move(variable);
         record->ghost_vars.pop_back();
     }
-    return VarRef{environment, index};
+    return VarRef{environment, index, record->era};
 }
 
 std::expected<VarRef, VariableCreationErr> create_variable_with_fallback(
@@ -118,13 +118,13 @@ std::expected<VarRef, VariableCreationErr> create_variable_with_fallback(
     return create_variable(environment, concat(name, '_', sqids_encode(holder->id)), vtype, bounds);
 }
 
-std::expected<void, VariableCreationErr> replace_variable(const VarRef& variable, std::string_view name,
-                                                          Vtype vtype) {
-    const auto record = lock_or_panic(variable.environment);
+std::expected<void, VariableCreationErr> replace_variable(const Environment& environment, VarId index,
+                                                          std::string_view name, Vtype vtype) {
+    const auto record = lock_or_panic(environment);
     Variable successor = TRY(checked_variable(*record, name, vtype, std::nullopt));
-    record->variables_lookup.insert(name, variable.id);
-    record->variables_lookup.erase(record->at(variable.id).name);
-    record->variables[variable.id] = std::move(successor);
+    record->variables_lookup.insert(name, index);
+    record->variables_lookup.erase(record->at(index).name);
+    record->variables[index] = std::move(successor);
     return {};
 }
 
@@ -132,21 +132,24 @@ void remove_variable(const VarRef& variable) {
     const auto record = lock_or_panic(variable.environment);
     if (!record->is_live(variable.id)) return;
     reserve_more(record->ghost_vars, 1);
+    if (record->removal_eras.size() <= variable.id) record->removal_eras.resize(variable.id + std::size_t{1});
     record->variables_lookup.erase(record->variables[variable.id].name);
     record->variables[variable.id] = Variable{};
     record->ghost_vars.push_back(variable.id);
+    record->removal_eras[variable.id] = ++record->era;
 }
 
 std::expected<VarRef, VariableNotExistingErr> find_variable(const Environment& environment,
                                                             std::string_view name) {
-    const auto index = lock_or_panic(environment)->variables_lookup.find(name);
+    const auto record = lock_or_panic(environment);
+    const auto index = record->variables_lookup.find(name);
     if (!index) return std::unexpected(VariableNotExistingErr{});
-    return VarRef{environment, *index};
+    return VarRef{environment, *index, record->era};
 }
 
 std::expected<Variable, VariableNotExistingErr> try_variable(const VarRef& variable) {
     const auto record = lock_or_panic(variable.environment);
-    if (!record->is_live(variable.id)) return std::unexpected(VariableNotExistingErr{});
+    if (!record->holds(variable.id, variable.era)) return std::unexpected(VariableNotExistingErr{});
     return record->variables[variable.id];
 }
 
@@ -161,10 +164,11 @@ std::vector<std::string> live_variable_names(const Environment& environment) {
 }
 
 std::vector<VarRef> live_variable_refs(const Environment& environment) {
-    const std::vector<VarId> ids = lock_or_panic(environment)->live_ids();
+    const auto record = lock_or_panic(environment);
+    const std::vector<VarId> ids = record->live_ids();
     std::vector<VarRef> refs;
     refs.reserve(ids.size());
-    for (const VarId id : ids) refs.push_back({environment, id});
+    for (const VarId id : ids) refs.push_back({environment, id, record->era});
     return refs;
 }
 

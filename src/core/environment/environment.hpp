@@ -5,6 +5,10 @@
 //   Environment        the shared handle on a record; two things belong together when their handles are equal
 //   VarRef             an environment and a position in it
 //
+// Each removal starts a new era of its environment. A reference or an expression carries the era in which its
+// positions were known to mean their variables; when no slot of theirs has been emptied since, they still do,
+// and when one has, that slot may by now hold another variable, which they must not be taken to mean.
+//
 // The free functions take the environment's lock themselves; code that reads many slots locks once and asks
 // the record.
 #pragma once
@@ -29,11 +33,28 @@ struct EnvironmentRecord {
     std::vector<Variable> variables;
     NameIndex variables_lookup;     ///< The position of every live variable.
     std::vector<VarId> ghost_vars;  ///< The positions of the ghost slots, in the order of their removal.
+    std::uint64_t era = 0;          ///< The number of removals so far.
+    /// The era that the last removal from each slot began; slots past the end were never emptied.
+    std::vector<std::uint64_t> removal_eras;
 
     std::size_t varcount() const { return variables.size() - ghost_vars.size(); }
 
     bool is_live(VarId index) const {
         return index < variables.size() && (ghost_vars.empty() || variables[index].is_live());
+    }
+
+    std::uint64_t removal_era(VarId index) const {
+        return index < removal_eras.size() ? removal_eras[index] : 0;
+    }
+    /// Whether `index`, known in era `known` to mean a variable, still means that one, or its ghost.
+    bool is_current(VarId index, std::uint64_t known) const {
+        return known == era || removal_era(index) <= known;
+    }
+    /// Whether the slot is live and has not been emptied since era `known`.
+    bool holds(VarId index, std::uint64_t known) const { return is_live(index) && is_current(index, known); }
+    /// Whether another variable has taken the slot since era `known`.
+    bool is_replaced(VarId index, std::uint64_t known) const {
+        return !is_current(index, known) && is_live(index);
     }
 
     /// The slot at `index`, live or not.
@@ -48,10 +69,11 @@ struct EnvironmentRecord {
 
 using Environment = Shared<EnvironmentRecord>;
 
-/// Keeps its environment alive, but says nothing about whether the slot is still live.
+/// Keeps its environment alive, but says nothing about whether the slot still holds its variable.
 struct VarRef {
     Environment environment;
     VarId id;
+    std::uint64_t era;  ///< The environment's era when the reference was made.
 
     bool operator==(const VarRef&) const = default;
 };
@@ -77,8 +99,8 @@ std::expected<VarRef, VariableCreationErr> create_variable_with_fallback(
 
 /// Puts a new variable with its type's default bounds in the slot of a live one. It checks what
 /// `create_variable` checks, and a failure changes nothing.
-std::expected<void, VariableCreationErr> replace_variable(const VarRef& variable, std::string_view name,
-                                                          Vtype vtype);
+std::expected<void, VariableCreationErr> replace_variable(const Environment& environment, VarId index,
+                                                          std::string_view name, Vtype vtype);
 
 /// Does nothing when the slot is a ghost already.
 void remove_variable(const VarRef& variable);
@@ -86,8 +108,14 @@ void remove_variable(const VarRef& variable);
 std::expected<VarRef, VariableNotExistingErr> find_variable(const Environment& environment,
                                                             std::string_view name);
 
+/// Whether the variable was removed, also when another has taken its slot since.
 inline bool variable_is_missing(const VarRef& variable) {
-    return !lock_or_panic(variable.environment)->is_live(variable.id);
+    return !lock_or_panic(variable.environment)->holds(variable.id, variable.era);
+}
+
+/// Whether another variable has taken the slot since the reference was made.
+inline bool variable_is_replaced(const VarRef& variable) {
+    return lock_or_panic(variable.environment)->is_replaced(variable.id, variable.era);
 }
 
 /// A copy of the variable's record.

@@ -12,6 +12,7 @@ using Outcome = std::expected<void, DifferentEnvsErr>;
 /// flips the sign of a NaN as well.
 Outcome add_signed(Expression& target, const Expression& other, double sign) {
     if (target.environment != other.environment) return std::unexpected(DifferentEnvsErr{});
+    target.era = joint_era(target, other);
     target.terms.grow_active(other.terms.active_length());
     target.offset += sign * other.offset;
     const auto add_term = [&](std::span<const VarId> factors, double coefficient) {
@@ -29,6 +30,7 @@ Outcome add_signed(Expression& target, const Expression& other, double sign) {
 
 Outcome add_signed(Expression& target, const VarRef& variable, double sign) {
     if (target.environment != variable.environment) return std::unexpected(DifferentEnvsErr{});
+    target.era = joint_era(target, variable);
     target.terms.add_linear(variable.id, sign);
     return {};
 }

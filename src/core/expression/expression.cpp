@@ -78,11 +78,48 @@ void add_product_term(Expression& expression, Factors factors, double coefficien
 }
 
 Expression expression_from_variable(const VarRef& variable, double coefficient, double constant) {
-    if (coefficient != 0.0)
-        return {variable.environment, constant, TermStore::monomial_of({&variable.id, 1}, coefficient)};
-    Expression expression{variable.environment, constant};
+    if (coefficient != 0.0) {
+        return {variable.environment, variable.era, constant,
+                TermStore::monomial_of({&variable.id, 1}, coefficient)};
+    }
+    Expression expression{variable.environment, variable.era, constant};
     add_linear_term(expression, variable.id, coefficient);
     return expression;
+}
+
+Expression constant_expression(const Environment& environment, double constant) {
+    return {environment, lock_or_panic(environment)->era, constant};
+}
+
+std::uint64_t reconcile_eras(const Environment& environment, std::uint64_t a, std::span<const VarId> a_marks,
+                             std::uint64_t b, std::span<const VarId> b_marks) {
+    if (a > b) {
+        std::swap(a, b);
+        std::swap(a_marks, b_marks);
+    }
+    // Marks that were right in era `a` and whose slots were not emptied since are right in era `b` too.
+    const auto record = lock_or_panic(environment);
+    const bool is_current = std::ranges::all_of(a_marks, [&](VarId id) { return record->is_current(id, a); });
+    return is_current ? b : a;
+}
+
+bool expression_marks_replaced_variable(const Expression& expression) {
+    const auto record = lock_or_panic(expression.environment);
+    if (expression.era == record->era) return false;
+    return std::ranges::any_of(expression.terms->active,
+                               [&](VarId id) { return record->is_replaced(id, expression.era); });
+}
+
+std::expected<void, VariableNotExistingErr> bring_expression_up_to_date(Expression& expression) {
+    const auto record = lock_or_panic(expression.environment);
+    if (expression.era == record->era) return {};
+    bool is_current = true;
+    for (const VarId id : expression.terms->active) {
+        if (record->is_replaced(id, expression.era)) return std::unexpected(VariableNotExistingErr{});
+        is_current = is_current && record->is_current(id, expression.era);
+    }
+    if (is_current) expression.era = record->era;
+    return {};
 }
 
 std::expected<std::vector<Expression>, ModelEnvMismatchErr> clone_expressions_with_new_env(
@@ -92,6 +129,7 @@ std::expected<std::vector<Expression>, ModelEnvMismatchErr> clone_expressions_wi
         if (expression.environment != expressions.front().environment)
             return std::unexpected(ModelEnvMismatchErr{});
     }
+    // The copy keeps the eras, so each expression keeps its own.
     const Environment copy = deep_clone_environment(expressions.front().environment);
     for (Expression& expression : expressions) expression.environment = copy;
     return expressions;

@@ -20,6 +20,7 @@ namespace velmora {
 
 struct Expression {
     Environment environment;
+    std::uint64_t era = 0;  ///< An era of the environment in which every mark meant its variable.
     double offset = 0.0;
     TermStore terms;
 
@@ -47,9 +48,48 @@ void add_product_term(Expression& expression, Factors factors, double coefficien
 /// `coefficient * variable + constant`
 Expression expression_from_variable(const VarRef& variable, double coefficient = 1.0, double constant = 0.0);
 
-/// Every variable must mean the same in `environment`.
+/// A constant of the environment's present era.
+Expression constant_expression(const Environment& environment, double constant = 0.0);
+
+/// A reference to a variable that the expression marks, as sure as the expression's own marks.
+inline VarRef marked_variable(const Expression& expression, VarId variable) {
+    return {expression.environment, variable, expression.era};
+}
+
+/// The era of the result of an operation between operands of one environment whose marks meant their
+/// variables in eras `a` and `b`: the later one, unless the earlier operand marks a slot emptied since.
+[[gnu::cold]] std::uint64_t reconcile_eras(const Environment& environment, std::uint64_t a,
+                                           std::span<const VarId> a_marks, std::uint64_t b,
+                                           std::span<const VarId> b_marks);
+
+inline std::uint64_t joint_era(const Expression& a, const Expression& b) {
+    if (a.era == b.era) [[likely]]
+        return a.era;
+    return reconcile_eras(a.environment, a.era, a.terms->active, b.era, b.terms->active);
+}
+
+inline std::uint64_t joint_era(const Expression& a, const VarRef& b) {
+    if (a.era == b.era) [[likely]]
+        return a.era;
+    return reconcile_eras(a.environment, a.era, a.terms->active, b.era, {&b.id, 1});
+}
+
+inline std::uint64_t joint_era(const VarRef& a, const VarRef& b) {
+    if (a.era == b.era) [[likely]]
+        return a.era;
+    return reconcile_eras(a.environment, a.era, {&a.id, 1}, b.era, {&b.id, 1});
+}
+
+/// Whether the expression marks a slot that another variable has taken since the expression's era.
+bool expression_marks_replaced_variable(const Expression& expression);
+
+/// Fails when the expression marks a slot that another variable has taken since its era. When every slot
+/// that it marks is as it was, the era becomes the present one, so that the next check costs nothing.
+std::expected<void, VariableNotExistingErr> bring_expression_up_to_date(Expression& expression);
+
+/// Every variable must mean the same in `environment`, which keeps the eras of the expression's own.
 inline Expression clone_expression_into_env(const Expression& expression, Environment environment) {
-    return {std::move(environment), expression.offset, expression.terms};
+    return {std::move(environment), expression.era, expression.offset, expression.terms};
 }
 
 /// Copies that share one new copy of the expressions' common environment.

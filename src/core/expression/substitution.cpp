@@ -40,20 +40,21 @@ std::expected<Substitution, DifferentEnvsErr> Substitution::of(const VarRef& tar
     return Substitution(target.id, std::move(replacement));
 }
 
-/// Everything here is of the replacement's environment, so no operation can fail.
-void Substitution::add_replaced(Expression& result, std::span<const VarId> factors,
-                                double coefficient) const {
+/// Everything here is of the replacement's environment, so no operation can fail, and of the result's era,
+/// so none looks at the marks.
+void Substitution::add_replaced(Expression& result, const Expression& replacement,
+                                std::span<const VarId> factors, double coefficient) const {
     const auto times = [&](const Expression& product, VarId factor) {
-        return factor == target_ ? *mul_expression_expression(product, replacement_)
-                                 : *mul_expression_variable(product, {product.environment, factor});
+        return factor == target_ ? *mul_expression_expression(product, replacement)
+                                 : *mul_expression_variable(product, marked_variable(product, factor));
     };
     // The coefficient enters a higher-order product first and any other last, which shows in the rounding.
-    Expression product{result.environment, coefficient};
+    Expression product{result.environment, result.era, coefficient};
     if (factors.size() > 2) {
         for (const VarId factor : factors) product = times(product, factor);
     } else {
         product =
-            factors.size() == 1 ? replacement_ : times(replacement_, factors[factors[0] == target_ ? 1 : 0]);
+            factors.size() == 1 ? replacement : times(replacement, factors[factors[0] == target_ ? 1 : 0]);
         mul_assign_scalar(product, coefficient);
     }
     add_assign_expression(result, product).value();
@@ -61,9 +62,13 @@ void Substitution::add_replaced(Expression& result, std::span<const VarId> facto
 
 std::expected<Expression, DifferentEnvsErr> Substitution::apply(const Expression& expression) const {
     if (expression.environment != replacement_.environment) return std::unexpected(DifferentEnvsErr{});
-    Expression result{expression.environment, 0.0 + expression.offset};
+    Expression result{expression.environment, joint_era(expression, replacement_), 0.0 + expression.offset};
+    // The joint era is right for the replacement's marks as well, or earlier than its own, which is safe.
+    Expression replacement = replacement_;
+    replacement.era = result.era;
     expression.terms->for_each([&](std::span<const VarId> factors, double coefficient) {
-        if (std::ranges::binary_search(factors, target_)) return add_replaced(result, factors, coefficient);
+        if (std::ranges::binary_search(factors, target_))
+            return add_replaced(result, replacement, factors, coefficient);
         add_term(result, factors, coefficient);
     });
     if (eliminates_target_) erase_variable(result, target_);
@@ -86,8 +91,8 @@ std::expected<std::pair<Expression, Expression>, DifferentEnvsErr> separate_expr
     std::ranges::sort(chosen);
     const auto is_chosen = [&](VarId variable) { return std::ranges::binary_search(chosen, variable); };
 
-    Expression holding{expression.environment};
-    Expression rest{expression.environment, expression.offset};
+    Expression holding{expression.environment, expression.era};
+    Expression rest{expression.environment, expression.era, expression.offset};
     expression.terms->for_each([&](std::span<const VarId> factors, double coefficient) {
         if (coefficient != 0.0)
             add_term(std::ranges::any_of(factors, is_chosen) ? holding : rest, factors, coefficient);

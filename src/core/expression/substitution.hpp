@@ -21,7 +21,8 @@ class Substitution {
   private:
     Substitution(VarId target, Expression replacement);
 
-    void add_replaced(Expression& result, std::span<const VarId> factors, double coefficient) const;
+    void add_replaced(Expression& result, const Expression& replacement, std::span<const VarId> factors,
+                      double coefficient) const;
 
     VarId target_;
     Expression replacement_;

@@ -9,30 +9,55 @@
 namespace velmora {
 
 Model new_model(std::optional<std::string_view> name, Sense sense, Environment environment) {
-    return {{environment}, std::string(name.value_or("unnamed")), {}, std::move(environment), sense};
+    return {constant_expression(environment),
+            std::string(name.value_or("unnamed")),
+            {},
+            std::move(environment),
+            sense};
 }
 
-std::expected<void, DifferentEnvsErr> adopt_expression(Expression& expression,
-                                                       const Environment& environment) {
-    if (!expression_fits_environment(expression, environment)) return std::unexpected(DifferentEnvsErr{});
+namespace {
+
+/// What fits a twin marks only live slots of its own environment, which it means now, and so means their
+/// twins in the present era of the twin.
+void move_into_twin(Expression& expression, const Environment& environment) {
     expression.environment = environment;
+    expression.era = lock_or_panic(environment)->era;
+}
+
+}  // namespace
+
+std::expected<void, AdoptionErr> adopt_expression(Expression& expression, const Environment& environment) {
+    TRY(bring_expression_up_to_date(expression));
+    if (!expression_fits_environment(expression, environment)) return std::unexpected(DifferentEnvsErr{});
+    if (expression.environment != environment) move_into_twin(expression, environment);
     return {};
 }
 
-std::expected<void, DifferentEnvsErr> adopt_constraint(Constraint& constraint,
-                                                       const Environment& environment) {
+std::expected<void, AdoptionErr> adopt_constraint(Constraint& constraint, const Environment& environment) {
     return adopt_expression(constraint.lhs, environment);
 }
 
-std::expected<void, DifferentEnvsErr> adopt_constraints(ConstraintCollection& constraints,
-                                                        const Environment& environment) {
+std::expected<void, AdoptionErr> adopt_constraints(ConstraintCollection& constraints,
+                                                   const Environment& environment) {
+    for (const auto& entry : constraints) {
+        if (expression_marks_replaced_variable(entry.constraint.lhs))
+            return std::unexpected(VariableNotExistingErr{});
+    }
     if (!constraints_fit_environment(constraints, environment)) return std::unexpected(DifferentEnvsErr{});
     for (std::size_t i = 0; i < constraints.size(); ++i) {
         // Only a twin's left side is written, so a collection of the model's own shares its entries still.
         if (constraints[i].constraint.lhs.environment != environment)
-            constraints.edit_lhs(i).environment = environment;
+            move_into_twin(constraints.edit_lhs(i), environment);
     }
     return {};
+}
+
+bool model_marks_replaced_variable(const Model& model) {
+    return expression_marks_replaced_variable(model.objective) ||
+           std::ranges::any_of(model.constraints, [](const auto& entry) {
+               return expression_marks_replaced_variable(entry.constraint.lhs);
+           });
 }
 
 Model deep_clone_model(const Model& model) {
@@ -45,8 +70,12 @@ Model deep_clone_model(const Model& model) {
     return copy;
 }
 
-std::expected<void, DifferentEnvsErr> substitute_in_model(Model& model, const VarRef& target,
-                                                          Expression replacement) {
+std::expected<void, AdoptionErr> substitute_in_model(Model& model, const VarRef& target,
+                                                     Expression replacement) {
+    if (variable_is_replaced(target) || expression_marks_replaced_variable(replacement) ||
+        model_marks_replaced_variable(model)) {
+        return std::unexpected(VariableNotExistingErr{});
+    }
     if (target.environment != model.environment) return std::unexpected(DifferentEnvsErr{});
     const Substitution substitution = TRY(Substitution::of(target, std::move(replacement)));
     Expression objective = TRY(substitution.apply(model.objective));
@@ -55,7 +84,14 @@ std::expected<void, DifferentEnvsErr> substitute_in_model(Model& model, const Va
         Expression& lhs = constraints.edit_lhs(i);
         lhs = TRY(substitution.apply(lhs));
     }
-    if (substitution.eliminates_target()) remove_variable(target);
+    if (substitution.eliminates_target()) {
+        remove_variable(target);
+        // The target is marked no more, so the removal leaves what is clean clean, and only the check of that
+        // is then due.
+        std::ignore = bring_expression_up_to_date(objective);
+        for (std::size_t i = 0; i < constraints.size(); ++i)
+            std::ignore = bring_expression_up_to_date(constraints.edit_lhs(i));
+    }
     model.objective = std::move(objective);
     model.constraints = std::move(constraints);
     return {};

@@ -8,7 +8,7 @@
 namespace velmora {
 
 /// The objective and every left side fit the environment (`expression_fits_environment`), so their indices
-/// can be read as its variables. Some of those may have been removed since.
+/// can be read as its variables. Some of those may have been removed since, and their slots taken by others.
 struct Model {
     Expression objective;
     std::string name;
@@ -24,22 +24,27 @@ using SharedModel = Shared<Model>;
 Model new_model(std::optional<std::string_view> name, Sense sense,
                 Environment environment = new_environment());
 
-/// Makes what a model is to store refer to the model's environment. Refused unless each variable that it
-/// marks is the same live variable there, as in a copy or a decoded twin of that environment.
-std::expected<void, DifferentEnvsErr> adopt_expression(Expression& expression,
-                                                       const Environment& environment);
-std::expected<void, DifferentEnvsErr> adopt_constraint(Constraint& constraint,
-                                                       const Environment& environment);
-std::expected<void, DifferentEnvsErr> adopt_constraints(ConstraintCollection& constraints,
-                                                        const Environment& environment);
+using AdoptionErr = std::variant<VariableNotExistingErr, DifferentEnvsErr>;
+
+/// Makes what a model is to store refer to the model's environment. Refused when it marks a slot that another
+/// variable has taken since it was made, and unless each variable that it marks is the same live variable
+/// there, as in a copy or a decoded twin of that environment.
+std::expected<void, AdoptionErr> adopt_expression(Expression& expression, const Environment& environment);
+std::expected<void, AdoptionErr> adopt_constraint(Constraint& constraint, const Environment& environment);
+std::expected<void, AdoptionErr> adopt_constraints(ConstraintCollection& constraints,
+                                                   const Environment& environment);
+
+/// Whether the objective or a left side marks a slot that another variable has taken since it was made.
+bool model_marks_replaced_variable(const Model& model);
 
 /// A copy in a new copy of the environment.
 Model deep_clone_model(const Model& model);
 
 /// Replaces `target` everywhere, and removes it from the environment unless the replacement holds it. A
-/// constant that this brings into a left side stays there. A failure changes nothing.
-std::expected<void, DifferentEnvsErr> substitute_in_model(Model& model, const VarRef& target,
-                                                          Expression replacement);
+/// constant that this brings into a left side stays there. Refused when the target, the replacement or the
+/// model marks a slot that another variable has taken since. A failure changes nothing.
+std::expected<void, AdoptionErr> substitute_in_model(Model& model, const VarRef& target,
+                                                     Expression replacement);
 
 /// The variables marked in the objective and then in each left side, each once, in that order. `visit` sees
 /// each constraint on the way, for a caller that needs both and would rather walk a large model once.

@@ -41,7 +41,7 @@ Expression multiply(const Expression& left, const Expression& right) {
     const Monomial* factor = right.terms.monomial();
     if (left.terms.monomial() && left.offset == 0.0 && right.offset == 0.0 && factor && factor->degree == 1 &&
         factor->coefficient == 1.0) {
-        return *mul_expression_variable(left, {left.environment, factor->slots[0]});
+        return *mul_expression_variable(left, marked_variable(right, factor->slots[0]));
     }
     return *mul_expression_expression(left, right);
 }
@@ -54,7 +54,8 @@ bool opens_with(std::span<const ExprNode> nodes, std::initializer_list<ExprNode:
 /// Walks a tree with a stack of the values of its subtrees.
 class Converter {
   public:
-    explicit Converter(LpContext& context) : context_(context) {}
+    explicit Converter(LpContext& context)
+        : context_(context), era_(lock_or_panic(context.environment)->era) {}
 
     LpResult<Expression> convert(std::span<const ExprNode> nodes) {
         while (!nodes.empty()) nodes = nodes.subspan(TRY(step(nodes)));
@@ -72,7 +73,7 @@ class Converter {
         const ExprNode& node = nodes.front();
         if (node.kind == Pow) return lp_error("Pow is only supported for Variable ^ Number");
         if (node.kind == Num) {
-            values_.emplace_back(context_.environment, node.number);
+            values_.push_back({context_.environment, era_, node.number});
         } else if (node.kind == Var) {
             TRY(push_power(node.name, 1));
         } else if (node.kind == Neg) {
@@ -90,7 +91,7 @@ class Converter {
         const VarId variable = TRY(lp_get_or_create_variable(context_, nodes[1].name));
         const auto next = nodes.size() > 3 ? nodes[3].kind : Num;
         if (coefficient == 0.0 || (next != Add && next != Sub)) {
-            add_linear_term(values_.emplace_back(context_.environment), variable, coefficient);
+            add_linear_term(values_.emplace_back(context_.environment, era_), variable, coefficient);
             return 3;
         }
         values_.back().terms.add_linear(variable, next == Add ? coefficient : -coefficient);
@@ -119,7 +120,7 @@ class Converter {
         }
         Factors factors(static_cast<std::size_t>(exponent), TRY(lp_get_or_create_variable(context_, name)));
         TRY(spend(factors.size()));
-        add_product_term(values_.emplace_back(context_.environment), std::move(factors), 1.0);
+        add_product_term(values_.emplace_back(context_.environment, era_), std::move(factors), 1.0);
         return {};
     }
 
@@ -136,6 +137,7 @@ class Converter {
     }
 
     LpContext& context_;
+    std::uint64_t era_;  ///< Reading removes no variable.
     boost::container::small_vector<Expression, 4> values_;
 };
 
@@ -146,7 +148,7 @@ Expression without_leftovers(Expression expression) {
         expression.offset += 0.0;
         return expression;
     }
-    Expression sum{expression.environment};
+    Expression sum{expression.environment, expression.era};
     std::ignore = add_assign_expression(sum, expression);
     return sum;
 }

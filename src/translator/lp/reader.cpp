@@ -46,7 +46,7 @@ LpResult<void> create_declared_variables(const LpSections& sections, const LpCon
 }
 
 LpResult<Expression> read_expression(std::string_view text, LpContext& context) {
-    if (trim_start(text).empty()) return Expression{context.environment};
+    if (trim_start(text).empty()) return constant_expression(context.environment);
     return exprtree_to_expression(TRY(lp_parse_expression(text)), context);
 }
 

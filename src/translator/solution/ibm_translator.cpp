@@ -12,6 +12,7 @@ std::expected<std::vector<std::size_t>, ResultTranslationError> columns_of_varia
     std::vector<std::size_t> positions;
     positions.reserve(variables.size());
     for (const VarRef& variable : variables) {
+        if (variable_is_replaced(variable)) return std::unexpected(VariableNotExistingErr{});
         const auto column = std::ranges::lower_bound(columns, variable.id, {}, &SampleCol::varid);
         if (column == columns.end() || column->varid() != variable.id) {
             return unexpected_variable(TRY(try_variable(variable)).name);

@@ -150,6 +150,13 @@ Decoded<Environment> from_ser_environment(SerEnvironment message) {
     record->variables_lookup.reserve(record->varcount());
     for (std::size_t type = 0; type < live_types; ++type)
         TRY(fill_slots(*record, static_cast<Vtype>(type), message.groups[type]));
+    // A blob holds no eras: every ghost slot counts as emptied by one removal, after what was encoded with
+    // it.
+    if (!record->ghost_vars.empty()) {
+        record->era = 1;
+        record->removal_eras.resize(slots);
+        for (const VarId ghost : record->ghost_vars) record->removal_eras[ghost] = 1;
+    }
     return environment;
 }
 

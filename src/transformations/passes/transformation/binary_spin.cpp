@@ -89,7 +89,7 @@ PassResult<TransformationOutcome> BinarySpinPass::run(Model model, const Analysi
 
     substitute_affine(model, ids, to_spin ? AffineMap{-0.5, 0.5} : AffineMap{-2.0, 1.0});
     for (std::size_t i = 0; i < ids.size(); ++i) {
-        const auto replaced = replace_variable({model.environment, ids[i]}, info->map[i].new_name, vtype);
+        const auto replaced = replace_variable(model.environment, ids[i], info->map[i].new_name, vtype);
         if (!replaced) return wrap_error({PassErr::Kind::Failed, replaced.error().message()});
     }
     return TransformationOutcome{std::move(model), ActionType::DidTransform, info};

@@ -1,0 +1,103 @@
+"""A variable that a substitution removed stays removed, also once another variable has taken its slot."""
+
+from types import SimpleNamespace
+
+import pytest
+
+import velmora as vl
+from velmora import Vtype, errors
+
+GONE = r"^variable does not exists in environment$"
+
+
+@pytest.fixture
+def reused():
+    """`x` removed and `z` in its slot; `old` and `old_c` were made of `x` before, and `holder` kept them."""
+    model = vl.Model()
+    x, y, w = (model.add_variable(name, Vtype.Integer) for name in "xyw")
+    old, old_c, before = 2 * x + y, x + y <= 1, 3 * w
+    holder = vl.Model(env=model.environment)
+    holder.objective = old
+    holder.add_constraint(old_c, "old")
+    model.objective = before + y
+    model.add_constraint(y + w <= 2, "kept")
+    model.substitute(x, 1 * y)
+    z = model.add_variable("z", Vtype.Integer)
+    assert z.id == x.id
+    solution = vl.Solution.from_dicts([{"y": 1, "w": 2, "z": 5}], env=model.environment)
+    return SimpleNamespace(**locals())
+
+
+STALE_USES = {
+    "name": lambda s: s.x.name,
+    "text": lambda s: str(s.x),
+    "hash": lambda s: hash(s.x),
+    "sum": lambda s: s.x + 1,
+    "product": lambda s: 2 * s.x,
+    "operand": lambda s: s.z * s.x,
+    "power": lambda s: s.x**2,
+    "inequality": lambda s: s.x <= 1,
+    "identity": lambda s: s.x == s.z,
+    "coefficient": lambda s: s.old.get_linear(s.x),
+    "marked variable": lambda s: s.old.variables()[0].name,
+    "sample value": lambda s: s.solution.samples[0][s.x],
+    "new sample": lambda s: vl.Sample([1], [s.x]),
+    "solution key": lambda s: vl.Solution.from_dicts([{s.x: 1}], env=s.model.environment),
+    "substitute target": lambda s: s.model.substitute(s.x, 1 * s.w),
+    "substitute replacement": lambda s: s.model.substitute(s.w, s.old),
+    "objective setter": lambda s: setattr(s.model, "objective", s.old),
+    "set_objective": lambda s: s.model.set_objective(s.old + s.z),
+    "constraints setter": lambda s: setattr(s.model, "constraints", s.holder.constraints),
+    "add_constraint": lambda s: s.model.add_constraint(s.old_c),
+    "constraint setter": lambda s: s.model.constraints.__setitem__("kept", s.old_c),
+    "objective +=": lambda s: s.model.objective.__iadd__(s.old),
+    "constraints +=": lambda s: s.model.constraints.__iadd__(s.old_c),
+    "add_objective": lambda s: s.model.add_objective(s.old),
+    "quicksum into the objective": lambda s: vl.quicksum([1 * s.y, s.old], start=s.model.objective),
+    "expression evaluate": lambda s: s.old.evaluate(s.solution),
+    "model evaluate": lambda s: s.holder.evaluate(s.solution),
+    "evaluate_sample": lambda s: s.holder.evaluate_sample(s.solution.samples[0]),
+    "violated_constraints": lambda s: s.holder.violated_constraints(s.solution.samples[0]),
+    "holder substitute": lambda s: s.holder.substitute(s.z, 1 * s.w),
+    "solution of a model": lambda s: vl.Solution.from_dicts([{"y": 1, "w": 2, "z": 5}], model=s.holder),
+}
+
+
+@pytest.mark.parametrize("use", STALE_USES.values(), ids=STALE_USES.keys())
+def test_what_meant_the_removed_variable_does_not_come_to_mean_its_successor(reused, use):
+    blobs = reused.model.encode(), reused.holder.encode()
+    with pytest.raises(errors.VariableNotExistingError, match=GONE):
+        use(reused)
+    assert (reused.model.encode(), reused.holder.encode()) == blobs
+
+
+def test_what_was_made_after_the_removal_or_without_the_variable_means_what_it_says(reused):
+    s = reused
+    assert (s.z == s.model.get_variable("z"), s.z == s.x, s.z != s.x, s.z.name) == (True, False, True, "z")
+    s.model.objective += s.before + 5 * s.z  # `before` was built before the removal, but not from x
+    s.model.add_constraint(s.z - s.y >= 0, "new")
+    assert s.model.evaluate(s.solution).obj_values.tolist() == [6 * 2 + 1 + 5 * 5]
+    assert (s.solution.samples[0][s.z], (2 * s.z + s.y).evaluate(s.solution).tolist()) == (5, [11])
+
+    s.model.substitute(s.w, 1 * s.z)
+    assert [v.name for v in s.model.objective.variables()] == ["z", "y"]
+    twin = s.model.deep_clone()
+    twin.substitute(twin.get_variable("y"), 1 * twin.get_variable("z"))
+    decoded = vl.Model.decode(s.model.encode())
+    assert decoded.get_variable("z").name == "z"
+    solution = vl.Solution.from_dicts([{"y": 1, "z": 5}], env=decoded.environment)
+    assert [m.evaluate(solution).obj_values.tolist() for m in (s.model, decoded)] == [[56], [56]]
+
+
+def test_a_decoded_model_keeps_a_term_of_a_removed_variable_apart_from_its_successor():
+    model = vl.Model()
+    x, y = model.add_variable("x"), model.add_variable("y")
+    model.objective = 2 * x + y
+    vl.Model(env=model.environment).substitute(x, 1 * y)
+    decoded = vl.Model.decode(model.encode())
+    decoded.add_variable("q")
+    solution = vl.Solution.from_dicts([{"q": 1, "y": 1}], env=decoded.environment)
+    with pytest.raises(errors.VariableNotExistingError, match=GONE):
+        decoded.evaluate(solution)
+    decoded.objective = 2 * decoded.get_variable("q") + decoded.get_variable("y")
+    assert decoded.evaluate(solution).obj_values.tolist() == [3]
