@@ -5,7 +5,9 @@ from types import SimpleNamespace
 import pytest
 
 import velmora as vl
+from passes import run, sample_of, transformation
 from velmora import Vtype, errors
+from velmora.transformations import ActionType, BinarySpinPass
 
 GONE = r"^variable does not exists in environment$"
 
@@ -101,3 +103,28 @@ def test_a_decoded_model_keeps_a_term_of_a_removed_variable_apart_from_its_succe
         decoded.evaluate(solution)
     decoded.objective = 2 * decoded.get_variable("q") + decoded.get_variable("y")
     assert decoded.evaluate(solution).obj_values.tolist() == [3]
+
+
+def test_a_variable_that_a_pass_gives_another_type_stays_removed():
+    kept = []
+
+    def keep(model, cache):
+        a = model.get_variable("a")
+        kept.extend([a, 2 * a + 1])
+        return model, ActionType.DidTransform
+
+    ir = run(transformation("keep", run=keep), BinarySpinPass(Vtype.Spin, None))
+    a, expression = kept
+    model = ir.model
+    before = model.encode()
+    for use in [
+        lambda: a.name,
+        lambda: expression.variables()[0] + 1,
+        lambda: model.add_objective(expression),
+    ]:
+        with pytest.raises(errors.VariableNotExistingError, match=GONE):
+            use()
+    assert model.encode() == before
+    s_a = model.get_variable("s_a")
+    model.add_objective(2 * s_a)
+    assert model.evaluate(sample_of(model)).obj_values.tolist() == [1 + 1.5 + 3.5]

@@ -53,6 +53,11 @@ constexpr auto name_characters = [] {
     return table;
 }();
 
+/// Room for the era in which the slot is emptied, made before anything changes.
+void reserve_removal_era(EnvironmentRecord& record, VarId index) {
+    if (record.removal_eras.size() <= index) record.removal_eras.resize(index + std::size_t{1});
+}
+
 }  // namespace
 
 std::expected<void, VariableCreationErr> validate_variable_name(std::string_view name) {
@@ -122,9 +127,11 @@ std::expected<void, VariableCreationErr> replace_variable(const Environment& env
                                                           std::string_view name, Vtype vtype) {
     const auto record = lock_or_panic(environment);
     Variable successor = TRY(checked_variable(*record, name, vtype, std::nullopt));
+    reserve_removal_era(*record, index);
     record->variables_lookup.insert(name, index);
     record->variables_lookup.erase(record->at(index).name);
     record->variables[index] = std::move(successor);
+    record->removal_eras[index] = ++record->era;
     return {};
 }
 
@@ -132,7 +139,7 @@ void remove_variable(const VarRef& variable) {
     const auto record = lock_or_panic(variable.environment);
     if (!record->is_live(variable.id)) return;
     reserve_more(record->ghost_vars, 1);
-    if (record->removal_eras.size() <= variable.id) record->removal_eras.resize(variable.id + std::size_t{1});
+    reserve_removal_era(*record, variable.id);
     record->variables_lookup.erase(record->variables[variable.id].name);
     record->variables[variable.id] = Variable{};
     record->ghost_vars.push_back(variable.id);

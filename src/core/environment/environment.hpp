@@ -97,8 +97,8 @@ std::expected<VarRef, VariableCreationErr> create_variable_with_fallback(
     const Environment& environment, std::string_view name, Vtype vtype,
     const std::optional<LazyBounds>& bounds);
 
-/// Puts a new variable with its type's default bounds in the slot of a live one. It checks what
-/// `create_variable` checks, and a failure changes nothing.
+/// Puts a new variable with its type's default bounds in the slot of a live one, which counts as a removal.
+/// It checks what `create_variable` checks, and a failure changes nothing.
 std::expected<void, VariableCreationErr> replace_variable(const Environment& environment, VarId index,
                                                           std::string_view name, Vtype vtype);
 

@@ -88,10 +88,22 @@ PassResult<TransformationOutcome> BinarySpinPass::run(Model model, const Analysi
     info->map = choose_names(model.environment, ids, prefix.value_or(to_spin ? "s" : "x"));
 
     substitute_affine(model, ids, to_spin ? AffineMap{-0.5, 0.5} : AffineMap{-2.0, 1.0});
+    // What refers to the old variables outside the model stays with them. The model's own expressions mean
+    // the new ones now, and move on to the era after the replacements where they were up to date.
+    const auto own_expressions = [&](auto visit) {
+        visit(model.objective);
+        for (std::size_t i = 0; i < model.constraints.size(); ++i) visit(model.constraints.edit_lhs(i));
+    };
+    own_expressions([](Expression& expression) { std::ignore = bring_expression_up_to_date(expression); });
+    const std::uint64_t before = lock_or_panic(model.environment)->era;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const auto replaced = replace_variable(model.environment, ids[i], info->map[i].new_name, vtype);
         if (!replaced) return wrap_error({PassErr::Kind::Failed, replaced.error().message()});
     }
+    const std::uint64_t after = lock_or_panic(model.environment)->era;
+    own_expressions([&](Expression& expression) {
+        if (expression.era == before) expression.era = after;
+    });
     return TransformationOutcome{std::move(model), ActionType::DidTransform, info};
 }
 
