@@ -8,6 +8,7 @@ import velmora as vl
 from passes import run, sample_of, transformation
 from velmora import Vtype, errors
 from velmora.transformations import ActionType, BinarySpinPass
+from velmora.translator import IbmTranslator
 
 GONE = r"^variable does not exists in environment$"
 
@@ -45,6 +46,7 @@ STALE_USES = {
     "sample value": lambda s: s.solution.samples[0][s.x],
     "new sample": lambda s: vl.Sample([1], [s.x]),
     "solution key": lambda s: vl.Solution.from_dicts([{s.x: 1}], env=s.model.environment),
+    "ordering": lambda s: IbmTranslator.translate([[1, 1, 1]], [s.x], [0.0], [1], env=s.model.environment),
     "substitute target": lambda s: s.model.substitute(s.x, 1 * s.w),
     "substitute replacement": lambda s: s.model.substitute(s.w, s.old),
     "objective setter": lambda s: setattr(s.model, "objective", s.old),
