@@ -193,6 +193,7 @@ def test_each_new_variable_takes_the_slot_of_its_old_one():
     assert converted.objective.get_offset() == 4
     assert [(x.name, c) for x, c in converted.objective.linear_items()] == [("s_a", -1)]
     assert "a" not in converted.environment
+    assert all(name in converted.environment for name, _ in expected)
 
     info = ir.cache.binary_spin_info()
     assert (info.map, info.old_vtype, info.new_vtype) == (

@@ -83,7 +83,7 @@ void deactivate_environment(const Environment&, const Object&, const Object&, co
 std::size_t num_live_variables(const Environment& self) { return lock_or_panic(self)->varcount(); }
 
 bool environment_contains_name(const Environment& self, std::string_view name) {
-    return lock_or_panic(self)->variables_lookup.contains(name);
+    return lock_or_panic(self)->is_taken(name);
 }
 
 /// No two records have the same id, so they are equal only to themselves.

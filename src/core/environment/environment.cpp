@@ -42,8 +42,7 @@ std::expected<Variable, VariableCreationErr> well_formed_variable(const Environm
 std::expected<Variable, VariableCreationErr> checked_variable(const EnvironmentRecord& record,
                                                               std::string_view name, Vtype vtype,
                                                               const std::optional<LazyBounds>& bounds) {
-    if (record.variables_lookup.contains(name))
-        return std::unexpected(VariableCreationErr::name_exists(name));
+    if (record.is_taken(name)) return std::unexpected(VariableCreationErr::name_exists(name));
     return well_formed_variable(record, name, vtype, bounds);
 }
 
@@ -100,10 +99,10 @@ std::expected<VarRef, VariableCreationErr> create_variable(const Environment& en
     const VarId index = appends ? varid_from_index(record->variables.size()) : record->ghost_vars.back();
     if (appends) reserve_more(record->variables, 1);
     // The name is looked up once. A taken one is the first failure to report; another takes it out again.
-    if (!record->variables_lookup.insert(name, index))
+    if (!record->variables_lookup.insert(name, index, record->names()))
         return std::unexpected(VariableCreationErr::name_exists(name));
     if (!variable) {
-        record->variables_lookup.erase(name);
+        record->variables_lookup.erase(name, index);
         return std::unexpected(std::move(variable).error());
     }
     if (appends) {
@@ -128,8 +127,10 @@ std::expected<void, VariableCreationErr> replace_variable(const Environment& env
     const auto record = lock_or_panic(environment);
     Variable successor = TRY(checked_variable(*record, name, vtype, std::nullopt));
     reserve_removal_era(*record, index);
-    record->variables_lookup.insert(name, index);
-    record->variables_lookup.erase(record->at(index).name);
+    // With room made first, the old name can go before the new one comes, and nothing fails in between.
+    record->variables_lookup.reserve(record->variables_lookup.size() + 1);
+    record->variables_lookup.erase(record->at(index).name, index);
+    record->variables_lookup.insert(name, index, record->names());
     record->variables[index] = std::move(successor);
     record->removal_eras[index] = ++record->era;
     return {};
@@ -140,7 +141,7 @@ void remove_variable(const VarRef& variable) {
     if (!record->is_live(variable.id)) return;
     reserve_more(record->ghost_vars, 1);
     reserve_removal_era(*record, variable.id);
-    record->variables_lookup.erase(record->variables[variable.id].name);
+    record->variables_lookup.erase(record->variables[variable.id].name, variable.id);
     record->variables[variable.id] = Variable{};
     record->ghost_vars.push_back(variable.id);
     record->removal_eras[variable.id] = ++record->era;
@@ -149,7 +150,7 @@ void remove_variable(const VarRef& variable) {
 std::expected<VarRef, VariableNotExistingErr> find_variable(const Environment& environment,
                                                             std::string_view name) {
     const auto record = lock_or_panic(environment);
-    const auto index = record->variables_lookup.find(name);
+    const auto index = record->find_live(name);
     if (!index) return std::unexpected(VariableNotExistingErr{});
     return VarRef{environment, *index, record->era};
 }

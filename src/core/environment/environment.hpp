@@ -23,7 +23,7 @@
 #include "core/errors.hpp"
 #include "core/variable/variable.hpp"
 #include "core/variable/varid.hpp"
-#include "utils/name_index.hpp"
+#include "utils/position_index.hpp"
 #include "utils/shared.hpp"
 
 namespace velmora {
@@ -31,13 +31,24 @@ namespace velmora {
 struct EnvironmentRecord {
     std::uint64_t id = 0;
     std::vector<Variable> variables;
-    NameIndex variables_lookup;     ///< The position of every live variable.
-    std::vector<VarId> ghost_vars;  ///< The positions of the ghost slots, in the order of their removal.
-    std::uint64_t era = 0;          ///< The number of removals so far.
+    PositionIndex variables_lookup;  ///< The position of every live variable, by the name in its slot.
+    std::vector<VarId> ghost_vars;   ///< The positions of the ghost slots, in the order of their removal.
+    std::uint64_t era = 0;           ///< The number of removals so far.
     /// The era that the last removal from each slot began; slots past the end were never emptied.
     std::vector<std::uint64_t> removal_eras;
 
     std::size_t varcount() const { return variables.size() - ghost_vars.size(); }
+
+    /// The names that `variables_lookup` reads: those of the slots.
+    NameSource names() const {
+        return {this, [](const void* record, std::uint32_t position) -> std::string_view {
+                    return static_cast<const EnvironmentRecord*>(record)->variables[position].name;
+                }};
+    }
+    std::optional<VarId> find_live(std::string_view name) const {
+        return variables_lookup.find(name, names());
+    }
+    bool is_taken(std::string_view name) const { return find_live(name).has_value(); }
 
     bool is_live(VarId index) const {
         return index < variables.size() && (ghost_vars.empty() || variables[index].is_live());

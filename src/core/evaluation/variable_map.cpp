@@ -13,7 +13,7 @@ std::vector<std::string> names_unknown_to(const EnvironmentRecord& environment, 
     std::vector<std::string> unknown;
     for (std::size_t position = 0; position < names.size(); ++position) {
         const std::string& name = names[position];
-        if (!environment.variables_lookup.contains(name) && names.first_position(name) == position) {
+        if (!environment.is_taken(name) && names.first_position(name) == position) {
             unknown.push_back(name);
         }
     }

@@ -16,7 +16,7 @@ std::expected<std::vector<Vtype>, SolutionBuildErr> bit_types(const Environment&
     std::vector<Vtype> vtypes;
     vtypes.reserve(names.size());
     for (const std::string& name : names) {
-        const auto id = record->variables_lookup.find(name);
+        const auto id = record->find_live(name);
         if (!id) {
             return std::unexpected(
                 SampleTranslationErr{SampleTranslationErr::Kind::UnexpectedVariable, name});

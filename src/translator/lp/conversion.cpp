@@ -16,7 +16,7 @@ using enum ExprNode::Kind;
 constexpr int max_exponent = 1000;
 
 LpResult<VarId> lp_get_or_create_variable(const LpContext& context, std::string_view name) {
-    if (const auto known = lock_or_panic(context.environment)->variables_lookup.find(name)) return *known;
+    if (const auto known = lock_or_panic(context.environment)->find_live(name)) return *known;
     return lp_create_variable(context, name, Vtype::Real, std::nullopt);
 }
 

@@ -72,7 +72,7 @@ Decoded<void> fill_slots(EnvironmentRecord& record, Vtype vtype, SerEnvironment:
             bounds.lower = TRY(take_bound(group.lower, i, lower_taken));
             bounds.upper = TRY(take_bound(group.upper, i, upper_taken));
         }
-        if (!record.variables_lookup.insert(group.names[i], group.positions[i]))
+        if (!record.variables_lookup.insert(group.names[i], group.positions[i], record.names()))
             return decode_error("the variable name '", group.names[i], "' is listed twice");
         record.variables[group.positions[i]] = {std::move(group.names[i]), vtype, bounds, record.id};
     }

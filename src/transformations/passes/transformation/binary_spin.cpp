@@ -31,7 +31,7 @@ std::vector<Renaming> choose_names(const Environment& environment, std::span<con
     map.reserve(ids.size());
     for (const VarId id : ids) {
         std::string name = concat(prefix, '_', record->at(id).name);
-        if (record->variables_lookup.contains(name)) append(name, '_', sqids_encode(id));
+        if (record->is_taken(name)) append(name, '_', sqids_encode(id));
         map.push_back({record->at(id).name, std::move(name)});
     }
     return map;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "utils/rc.hpp"
+
+namespace velmora {
+
+/// Where a `PositionIndex` reads the name at a position: `name_at(owner, position)`.
+struct NameSource {
+    const void* owner;
+    std::string_view (*name_at)(const void* owner, std::uint32_t position);
+};
+
+/// A hash map from names to positions that keeps no names, only each position with some bits of its name's
+/// hash: the owner keeps the names and shows them to each lookup. Copies share the table until one of them
+/// is changed.
+class PositionIndex {
+  public:
+    PositionIndex();
+    PositionIndex(const PositionIndex&);
+    PositionIndex(PositionIndex&&) noexcept;
+    PositionIndex& operator=(const PositionIndex&);
+    PositionIndex& operator=(PositionIndex&&) noexcept;
+    ~PositionIndex();
+
+    std::size_t size() const;
+    std::optional<std::uint32_t> find(std::string_view name, NameSource names) const;
+
+    /// False, with nothing changed, when the name is taken. The position need not hold the name yet, as no
+    /// name but those of the other positions is read.
+    bool insert(std::string_view name, std::uint32_t position, NameSource names);
+    /// Reads no name, so the position may hold another one by now.
+    void erase(std::string_view name, std::uint32_t position);
+    void reserve(std::size_t count);
+
+  private:
+    struct Table;
+    CopyOnWrite<Table> table_;
+};
+
+}  // namespace velmora
