@@ -135,8 +135,10 @@ def test_a_variable_that_another_model_removed():
     with pytest.raises(errors.TranslationError, match="removed variable at index 0"):
         QuboTranslator.from_zu(model)
 
+    # The term is still the removed variable's, not its successor's.
     model.add_variable("successor")
-    assert QuboTranslator.from_zu(model).matrix.tolist() == [[3, 0], [0, 0]]
+    with pytest.raises(errors.TranslationError, match="removed variable at index 0"):
+        QuboTranslator.from_zu(model)
 
 
 def test_a_model_without_variables():

@@ -1,5 +1,6 @@
 """A variable that a substitution removed stays removed, also once another variable has taken its slot."""
 
+import pickle
 from types import SimpleNamespace
 
 import pytest
@@ -8,7 +9,7 @@ import velmora as vl
 from passes import run, sample_of, transformation
 from velmora import Vtype, errors
 from velmora.transformations import ActionType, BinarySpinPass
-from velmora.translator import IbmTranslator
+from velmora.translator import BqmTranslator, CqmTranslator, IbmTranslator, LpTranslator, QuboTranslator
 
 GONE = r"^variable does not exists in environment$"
 
@@ -64,15 +65,22 @@ STALE_USES = {
     "violated_constraints": lambda s: s.holder.violated_constraints(s.solution.samples[0]),
     "holder substitute": lambda s: s.holder.substitute(s.z, 1 * s.w),
     "solution of a model": lambda s: vl.Solution.from_dicts([{"y": 1, "w": 2, "z": 5}], model=s.holder),
+    # A blob holds no eras, so what it wrote of x would come back as z.
+    "model blob": lambda s: s.holder.encode(),
+    "pickled model": lambda s: pickle.dumps(s.holder),
+    "expression blob": lambda s: s.old.encode(compress=False),
+    "pickled expression": lambda s: pickle.dumps(s.old),
+    "constraints blob": lambda s: s.holder.constraints.encode(),
+    "pickled constraints": lambda s: pickle.dumps(s.holder.constraints),
 }
 
 
 @pytest.mark.parametrize("use", STALE_USES.values(), ids=STALE_USES.keys())
 def test_what_meant_the_removed_variable_does_not_come_to_mean_its_successor(reused, use):
-    blobs = reused.model.encode(), reused.holder.encode()
+    before = reused.model.encode(), str(reused.holder)
     with pytest.raises(errors.VariableNotExistingError, match=GONE):
         use(reused)
-    assert (reused.model.encode(), reused.holder.encode()) == blobs
+    assert (reused.model.encode(), str(reused.holder)) == before
 
 
 def test_what_was_made_after_the_removal_or_without_the_variable_means_what_it_says(reused):
@@ -130,3 +138,22 @@ def test_a_variable_that_a_pass_gives_another_type_stays_removed():
     s_a = model.get_variable("s_a")
     model.add_objective(2 * s_a)
     assert model.evaluate(sample_of(model)).obj_values.tolist() == [1 + 1.5 + 3.5]
+
+
+@pytest.mark.parametrize(
+    "translate",
+    [LpTranslator.from_zu, CqmTranslator.from_zu, QuboTranslator.from_zu, BqmTranslator.from_zu],
+    ids=["lp", "cqm", "qubo", "bqm"],
+)
+def test_a_translator_refuses_a_held_term_of_a_removed_variable_also_once_its_slot_is_taken(translate):
+    model = vl.Model()
+    x, y, w = (model.add_variable(name) for name in "xyw")
+    holder = vl.Model(env=model.environment)
+    holder.objective = 3 * x * w + 2 * x + y
+    model.substitute(x, 1 * y)
+    with pytest.raises(errors.TranslationError) as as_ghost:
+        translate(holder)
+    model.add_variable("z")
+    with pytest.raises(errors.TranslationError) as taken:
+        translate(holder)
+    assert str(taken.value) == str(as_ghost.value)

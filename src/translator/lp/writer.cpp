@@ -148,6 +148,7 @@ class Writer {
     template <class Emit>
     LpResult<void> for_each_part(const Expression& expression, bool is_objective, Emit emit) {
         const Terms& terms = *expression.terms;
+        era_ = expression.era;
         if (std::ranges::any_of(terms.higher_order,
                                 [](const auto& term) { return term.coefficient != 0.0; })) {
             return lp_error("cannot create an LP file from a model with higher order terms");
@@ -172,6 +173,8 @@ class Writer {
         }
         if (!std::isfinite(expression.offset)) return not_finite(expression.offset);
         if (!is_objective) return {};
+        // Zero terms, which name live variables whatever their expressions meant.
+        era_ = environment_->era;
         for (const VarId variable : without_terms()) emit_linear(TRY(term_text(0.0, false, {variable})));
         if (expression.offset != 0.0) emit(TRY(term_text(expression.offset, false, {})));
         return {};
@@ -185,7 +188,7 @@ class Writer {
         if (!is_first && coefficient >= 0.0) term_ += '+';
         append(term_, coefficient);
         for (std::string_view separator = " "; const VarId factor : factors) {
-            if (!environment_->is_live(factor)) {
+            if (!environment_->holds(factor, era_)) {
                 return lp_error("cannot create an LP file from a model that uses a removed variable");
             }
             append(term_, std::exchange(separator, " * "), environment_->variables[factor].name);
@@ -218,6 +221,9 @@ class Writer {
     const Model& model_;
     std::vector<VarId> listed_;  ///< Made first, since that takes the environment's lock.
     Locked<EnvironmentRecord> environment_;
+    /// The era of the expression being written: a slot emptied since then is a removed variable's, also
+    /// when another variable has taken it.
+    std::uint64_t era_ = 0;
     std::string text_;
     std::string term_;
 };

@@ -55,6 +55,15 @@ std::unexpected<TranslationErr> removed_variable(VarId id) {
     return std::unexpected(TranslationErr{concat("a term holds the removed variable at index ", id)});
 }
 
+/// A slot that another variable has taken since the expression's era holds the removed variable for it.
+void forget_replaced_marks(const Expression& expression, Positions& positions) {
+    const auto record = lock_or_panic(expression.environment);
+    if (expression.era == record->era) return;
+    for (const VarId id : expression.terms->active) {
+        if (record->is_replaced(id, expression.era)) positions.at(id).reset();
+    }
+}
+
 std::expected<void, TranslationErr> place_terms(const Terms& terms, const Positions& positions,
                                                 BqmArrays& arrays) {
     arrays.linear.resize(arrays.variable_names.size());
@@ -124,7 +133,8 @@ void Qubo::write_matrix(std::span<double> entries) const {
 std::expected<BqmArrays, MatrixTranslationError> bqm_arrays_from_model(const Model& model) {
     TRY(check_form(model));
     BqmArrays arrays{.offset = model.objective.offset};
-    const Positions positions = TRY(list_variables(model.environment, arrays));
+    Positions positions = TRY(list_variables(model.environment, arrays));
+    forget_replaced_marks(model.objective, positions);
     TRY(place_terms(*model.objective.terms, positions, arrays));
     return arrays;
 }
