@@ -13,9 +13,27 @@
 namespace velmora::py {
 namespace {
 
+/// A blob holds no eras: a mark of a slot that another variable has taken since would come back meaning that
+/// variable, so such a record is refused as its evaluation is.
+void require_unreplaced_marks(const Expression& expression) {
+    if (expression_marks_replaced_variable(expression)) raise(VariableNotExistingErr{});
+}
+
+void require_unreplaced_marks(const ConstraintCollection& constraints) {
+    for (const auto& entry : constraints) require_unreplaced_marks(entry.constraint.lhs);
+}
+
+void require_unreplaced_marks(const Model& model) {
+    if (model_marks_replaced_variable(model)) raise(VariableNotExistingErr{});
+}
+
+void require_unreplaced_marks(const Environment&) {}
+void require_unreplaced_marks(const Solution&) {}
+
 /// The blob is written straight into the `bytes` object, which an uncompressed model can make large.
 template <class Record, auto write_blob>
 Object encode(const Record& self, std::optional<bool> compress, std::optional<std::int32_t> level) {
+    require_unreplaced_marks(self);
     const CompressionLevel chosen =
         compress == true ? CompressionLevel(level.value_or(default_compression_level)) : std::nullopt;
     Object blob;

@@ -66,7 +66,9 @@ bytes
 Raises
 ------
 CompressionError
-    If compression fails.)",
+    If compression fails.
+VariableNotExistingError
+    If a term holds a removed variable whose slot another variable has taken since.)",
     .serialize = "Alias for `encode()`.\n\nSee `encode()` for full documentation.",
     .decode = R"(Reconstruct an expression from encoded bytes.
 
@@ -109,7 +111,9 @@ bytes
 Raises
 ------
 CompressionError
-    If compression fails.)",
+    If compression fails.
+VariableNotExistingError
+    If a term holds a removed variable whose slot another variable has taken since.)",
     .serialize = "Alias for `encode()`.",
     .decode = R"(Deserialize an expression from binary constraint data.
 
@@ -152,7 +156,9 @@ bytes
 Raises
 ------
 CompressionError
-    If compression fails.)",
+    If compression fails.
+VariableNotExistingError
+    If a term holds a removed variable whose slot another variable has taken since.)",
     .serialize = "Alias for `encode()`.",
     .decode = R"(Reconstruct a model from binary data.
 
