@@ -39,10 +39,12 @@ def test_models_and_solutions_travel_to_worker_processes():
     x, y, z = (vl.Variable(name, env=env) for name in "xyz")
     model = vl.Model("travel", vl.Sense.Max, env)
     model.objective = 3 * x * y * z - 2 * x * y + 0.1 * z + 1
-    model.add_constraint(x + y - 2 * z >= 0, "z only with x and y")
+    model.add_constraint(x + y - z >= 0, "z only with x or y")
     transformed = (
         PassManager([BinarySpinPass(vl.Vtype.Spin, "s_"), ChangeSensePass(vl.Sense.Min)]).run(model).model
     )
+    # The pass leaves a constant on the left side, which every copy that travels carries on the right.
+    assert transformed.constraints[0].lhs.get_offset() == 0.5
     names = [v.name for v in transformed.variables()]
     solution = vl.Solution.from_dicts(
         [dict.fromkeys(names, -1), dict.fromkeys(names, 1), dict(zip(names, [1, -1, 1], strict=True))],
@@ -53,9 +55,10 @@ def test_models_and_solutions_travel_to_worker_processes():
     # Defined here, the function travels by value, and what it uses of ours by reference.
     def evaluated(model, solution):
         result = model.evaluate(solution)
-        left_sides = quicksum(constraint.lhs for constraint in model.constraints)
-        values = [r.obj_value for r in result], left_sides.evaluate(solution).tolist(), result.best_sample_idx
-        return (values, hash(model), model.encode(), solution.encode(), result.encode()), os.getpid()
+        # A decoded copy holds the left constant on the right, so only the difference of the sides is kept.
+        slacks = quicksum(constraint.lhs - constraint.rhs for constraint in model.constraints)
+        values = [r.obj_value for r in result], slacks.evaluate(solution).tolist(), result.best_sample_idx
+        return (values, hash(model), model.encode(), solution.encode(), result.encode()), os.getpid(), model
 
     with (
         distributed.LocalCluster(
@@ -67,6 +70,7 @@ def test_models_and_solutions_travel_to_worker_processes():
         futures = [client.submit(evaluated, transformed, solution, workers=[w], pure=False) for w in workers]
         remote = client.gather(futures)
 
-    local, here = evaluated(transformed, solution)
-    assert [contents for contents, _ in remote] == [local, local]
-    assert len({here, *(process for _, process in remote)}) == 3
+    local, here, _ = evaluated(transformed, solution)
+    assert [contents for contents, _, _ in remote] == [local, local]
+    assert len({here, *(process for _, process, _ in remote)}) == 3
+    assert all(back.equal_contents(transformed) for _, _, back in remote)
