@@ -72,7 +72,7 @@ ExpressionHandle quicksum(const Object& iterable, std::optional<ExpressionHandle
         const Expression* addend = early_addend(sum, item);
         if (!addend) return false;
         // The first item of all; the environment is taken from it for now.
-        if (!sum) sum.emplace(Expression{addend->environment, addend->era});
+        if (!sum) sum.emplace(Expression{addend->environment, 0.0, {}, addend->era});
         add_in_place(*sum, item);
         return true;
     };

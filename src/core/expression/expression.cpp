@@ -79,16 +79,16 @@ void add_product_term(Expression& expression, Factors factors, double coefficien
 
 Expression expression_from_variable(const VarRef& variable, double coefficient, double constant) {
     if (coefficient != 0.0) {
-        return {variable.environment, variable.era, constant,
-                TermStore::monomial_of({&variable.id, 1}, coefficient)};
+        return {variable.environment, constant, TermStore::monomial_of({&variable.id, 1}, coefficient),
+                variable.era};
     }
-    Expression expression{variable.environment, variable.era, constant};
+    Expression expression{variable.environment, constant, {}, variable.era};
     add_linear_term(expression, variable.id, coefficient);
     return expression;
 }
 
 Expression constant_expression(const Environment& environment, double constant) {
-    return {environment, lock_or_panic(environment)->era, constant};
+    return {environment, constant, {}, lock_or_panic(environment)->era};
 }
 
 std::uint64_t reconcile_eras(const Environment& environment, std::uint64_t a, std::span<const VarId> a_marks,

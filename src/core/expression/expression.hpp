@@ -20,9 +20,9 @@ namespace velmora {
 
 struct Expression {
     Environment environment;
-    std::uint64_t era = 0;  ///< An era of the environment in which every mark meant its variable.
     double offset = 0.0;
     TermStore terms;
+    std::uint64_t era = 0;  ///< An era of the environment in which every mark meant its variable.
 
     /// The number of marked variables, with or without a term.
     std::size_t num_variables() const { return terms->active.size(); }
@@ -89,7 +89,7 @@ std::expected<void, VariableNotExistingErr> bring_expression_up_to_date(Expressi
 
 /// Every variable must mean the same in `environment`, which keeps the eras of the expression's own.
 inline Expression clone_expression_into_env(const Expression& expression, Environment environment) {
-    return {std::move(environment), expression.era, expression.offset, expression.terms};
+    return {std::move(environment), expression.offset, expression.terms, expression.era};
 }
 
 /// Copies that share one new copy of the expressions' common environment.

@@ -91,7 +91,7 @@ void add_scaled(Expression& result, const std::vector<HigherOrderTerm>& terms, d
 Expression multiply_terms(const Expression& left, const Expression& right) {
     const Terms& a = *left.terms;
     const Terms& b = *right.terms;
-    Expression result{left.environment, joint_era(left, right), 0.0 + left.offset * right.offset};
+    Expression result{left.environment, 0.0 + left.offset * right.offset, {}, joint_era(left, right)};
     add_scaled(result, b.linear, left.offset);
     add_scaled(result, a.linear, right.offset);
     multiply_linear_parts(result, a.linear, b.linear);
@@ -118,7 +118,7 @@ Expression multiply_terms(const Expression& left, const Expression& right) {
 
 /// The result keeps the era of `expression`.
 Expression multiply_by_variable(const Expression& expression, VarId variable) {
-    Expression result{expression.environment, expression.era};
+    Expression result{expression.environment, 0.0, {}, expression.era};
     result.terms.grow_active(expression.terms.active_length());
     const auto add_term = [&](std::span<const VarId> own, double coefficient) {
         Factors factors(own.begin(), own.end());
@@ -193,7 +193,7 @@ Expression repeat_step(Expression start, std::uint64_t count, Step step, Same sa
 
 std::expected<Expression, DifferentEnvsErr> mul_variable_variable(const VarRef& a, const VarRef& b) {
     if (a.environment != b.environment) return std::unexpected(DifferentEnvsErr{});
-    Expression result{a.environment, joint_era(a, b)};
+    Expression result{a.environment, 0.0, {}, joint_era(a, b)};
     add_quadratic_term(result, a.id, b.id, 1.0);
     return result;
 }
@@ -213,7 +213,7 @@ std::expected<Expression, DifferentEnvsErr> mul_expression_expression(const Expr
 }
 
 Expression variable_power(const VarRef& base, std::uint64_t exponent, Poll poll) {
-    if (exponent == 0) return {base.environment, base.era, 1.0};
+    if (exponent == 0) return {base.environment, 1.0, {}, base.era};
     if (exponent == 2) return *mul_variable_variable(base, base);
     const auto step = [&](const Expression& power) { return multiply_by_variable(power, base.id); };
     return repeat_step(expression_from_variable(base), exponent - 1, step, same_for_variable_product, poll);
@@ -224,7 +224,7 @@ std::expected<Expression, DifferentEnvsErr> expression_power(const Expression& b
     if (exponent == 1) return base;
     if (exponent != 0 && environment != base.environment) return std::unexpected(DifferentEnvsErr{});
     const auto step = [&](const Expression& power) { return multiply_terms(power, base); };
-    return repeat_step(Expression{environment, base.era, 1.0}, exponent, step, same_for_product, poll);
+    return repeat_step(Expression{environment, 1.0, {}, base.era}, exponent, step, same_for_product, poll);
 }
 
 }  // namespace velmora

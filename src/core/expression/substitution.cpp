@@ -49,7 +49,7 @@ void Substitution::add_replaced(Expression& result, const Expression& replacemen
                                  : *mul_expression_variable(product, marked_variable(product, factor));
     };
     // The coefficient enters a higher-order product first and any other last, which shows in the rounding.
-    Expression product{result.environment, result.era, coefficient};
+    Expression product{result.environment, coefficient, {}, result.era};
     if (factors.size() > 2) {
         for (const VarId factor : factors) product = times(product, factor);
     } else {
@@ -62,7 +62,8 @@ void Substitution::add_replaced(Expression& result, const Expression& replacemen
 
 std::expected<Expression, DifferentEnvsErr> Substitution::apply(const Expression& expression) const {
     if (expression.environment != replacement_.environment) return std::unexpected(DifferentEnvsErr{});
-    Expression result{expression.environment, joint_era(expression, replacement_), 0.0 + expression.offset};
+    Expression result{
+        expression.environment, 0.0 + expression.offset, {}, joint_era(expression, replacement_)};
     // The joint era is right for the replacement's marks as well, or earlier than its own, which is safe.
     Expression replacement = replacement_;
     replacement.era = result.era;
@@ -91,8 +92,8 @@ std::expected<std::pair<Expression, Expression>, DifferentEnvsErr> separate_expr
     std::ranges::sort(chosen);
     const auto is_chosen = [&](VarId variable) { return std::ranges::binary_search(chosen, variable); };
 
-    Expression holding{expression.environment, expression.era};
-    Expression rest{expression.environment, expression.era, expression.offset};
+    Expression holding{expression.environment, 0.0, {}, expression.era};
+    Expression rest{expression.environment, expression.offset, {}, expression.era};
     expression.terms->for_each([&](std::span<const VarId> factors, double coefficient) {
         if (coefficient != 0.0)
             add_term(std::ranges::any_of(factors, is_chosen) ? holding : rest, factors, coefficient);

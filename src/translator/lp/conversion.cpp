@@ -73,7 +73,7 @@ class Converter {
         const ExprNode& node = nodes.front();
         if (node.kind == Pow) return lp_error("Pow is only supported for Variable ^ Number");
         if (node.kind == Num) {
-            values_.push_back({context_.environment, era_, node.number});
+            values_.push_back({context_.environment, node.number, {}, era_});
         } else if (node.kind == Var) {
             TRY(push_power(node.name, 1));
         } else if (node.kind == Neg) {
@@ -91,7 +91,8 @@ class Converter {
         const VarId variable = TRY(lp_get_or_create_variable(context_, nodes[1].name));
         const auto next = nodes.size() > 3 ? nodes[3].kind : Num;
         if (coefficient == 0.0 || (next != Add && next != Sub)) {
-            add_linear_term(values_.emplace_back(context_.environment, era_), variable, coefficient);
+            add_linear_term(values_.emplace_back(context_.environment, 0.0, TermStore(), era_), variable,
+                            coefficient);
             return 3;
         }
         values_.back().terms.add_linear(variable, next == Add ? coefficient : -coefficient);
@@ -120,7 +121,8 @@ class Converter {
         }
         Factors factors(static_cast<std::size_t>(exponent), TRY(lp_get_or_create_variable(context_, name)));
         TRY(spend(factors.size()));
-        add_product_term(values_.emplace_back(context_.environment, era_), std::move(factors), 1.0);
+        add_product_term(values_.emplace_back(context_.environment, 0.0, TermStore(), era_),
+                         std::move(factors), 1.0);
         return {};
     }
 
@@ -148,7 +150,7 @@ Expression without_leftovers(Expression expression) {
         expression.offset += 0.0;
         return expression;
     }
-    Expression sum{expression.environment, expression.era};
+    Expression sum{expression.environment, 0.0, {}, expression.era};
     std::ignore = add_assign_expression(sum, expression);
     return sum;
 }

@@ -13,7 +13,7 @@ enum ConstraintsField : wire::FieldNumber { Lhsides = 1, Rhsides, Comparators, N
 constexpr std::array comparator_codes{Comparator::Le, Comparator::Eq, Comparator::Ge};
 
 Expression without_offset(const Expression& expression) {
-    return {expression.environment, expression.era, 0.0, expression.terms};
+    return {expression.environment, 0.0, expression.terms, expression.era};
 }
 
 std::uint64_t comparator_code(const Entry& entry) {

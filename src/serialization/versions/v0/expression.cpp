@@ -205,8 +205,8 @@ Decoded<Expression> bind_expression(UnboundExpression expression, const Environm
     const std::size_t slots = lock_or_panic(environment)->variables.size();
     if (!marks.empty() && marks.back() >= slots)
         return decode_error("variable ", marks.back(), " is past the end of an environment of size ", slots);
-    return Expression{environment, era_of_marks(*lock_or_panic(environment), marks), expression.offset,
-                      std::move(expression.terms)};
+    const std::uint64_t era = era_of_marks(*lock_or_panic(environment), marks);
+    return Expression{environment, expression.offset, std::move(expression.terms), era};
 }
 
 }  // namespace velmora

@@ -38,7 +38,7 @@ class AffineSubstitution {
     }
 
     static Expression reduced(const Expression& expression) {
-        Expression result{expression.environment, expression.era, expression.offset};
+        Expression result{expression.environment, expression.offset, {}, expression.era};
         expression.terms->for_each([&](std::span<const VarId> factors, double coefficient) {
             add_product_term(result, Factors(factors.begin(), factors.end()), coefficient);
         });
