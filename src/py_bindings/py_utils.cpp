@@ -46,13 +46,15 @@ std::optional<Environment> last_environment(const Entries& entries, std::optiona
 
 /// Whether an item may be added as it arrives rather than after the iteration: nothing could then tell the
 /// difference. The sum is owned, and the item is a number, or an expression that only the iteration held and
-/// whose addition reads no variable's type.
+/// whose addition reads nothing of the environment.
 const Expression* early_addend(const std::optional<ExpressionHandle>& sum, const Object& item) {
     if (sum && !sum->owned()) return nullptr;
     const ExpressionHandle* handle = peek_exact<ExpressionHandle>(item.get());
     const Expression* addend = handle && Py_REFCNT(item.get()) == 1 ? handle->owned() : nullptr;
     if (!addend || sum_reads_types(*addend)) return nullptr;
-    if (sum && sum->owned()->environment != addend->environment) return nullptr;
+    // Operands of different eras would have the environment consulted.
+    if (sum && (sum->owned()->environment != addend->environment || sum->owned()->era != addend->era))
+        return nullptr;
     return addend;
 }
 
