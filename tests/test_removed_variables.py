@@ -148,8 +148,9 @@ def test_a_variable_that_a_pass_gives_another_type_stays_removed():
 def test_a_translator_refuses_a_held_term_of_a_removed_variable_also_once_its_slot_is_taken(translate):
     model = vl.Model()
     x, y, w = (model.add_variable(name) for name in "xyw")
-    holder = vl.Model(env=model.environment)
+    holder, kept = vl.Model(env=model.environment), vl.Model(env=model.environment)
     holder.objective = 3 * x * w + 2 * x + y
+    kept.objective = 3 * y * w + w  # made before the removal too, but of other variables
     model.substitute(x, 1 * y)
     with pytest.raises(errors.TranslationError) as as_ghost:
         translate(holder)
@@ -157,3 +158,4 @@ def test_a_translator_refuses_a_held_term_of_a_removed_variable_also_once_its_sl
     with pytest.raises(errors.TranslationError) as taken:
         translate(holder)
     assert str(taken.value) == str(as_ghost.value)
+    assert translate(kept) is not None
