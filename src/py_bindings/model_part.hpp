@@ -11,6 +11,8 @@ template <class T, T Model::* field>
 class ModelPart {
   public:
     explicit ModelPart(T&& owned) noexcept : content_(std::in_place_type<T>, std::move(owned)) {}
+    explicit ModelPart(const T& owned) noexcept(std::is_nothrow_copy_constructible_v<T>)
+        : content_(std::in_place_type<T>, owned) {}
     explicit ModelPart(SharedModel viewed) noexcept : content_(std::move(viewed)) {}
 
     /// Null for a view.

@@ -27,10 +27,15 @@ Expression changed(Expression expression, const Operand& operand) {
     return expression;
 }
 
-/// A copy of `expression` to add to, for which nothing is sorted.
-Expression fork(const Expression& expression) {
+/// A copy of `expression` to add to, for which nothing is sorted, made in a new `Expression` object.
+Object forked(const Expression& expression) {
     expression.terms.prepare_to_fork();
-    return expression;
+    return emplace_instance<ExpressionHandle>(expression);
+}
+
+/// The record of an object that `forked` has just made.
+Expression* payload_of(const Object& fresh) {
+    return Instance<ExpressionHandle>::of(fresh.get()).value.owned();
 }
 
 /// Above NumPy's scalars and below its arrays. A scalar on the left then leaves the operation to us: NumPy 1
@@ -141,18 +146,18 @@ Object sum_shortcut(PyObject* left, PyObject* right) {
     if (const ExpressionHandle* other = peek_exact<ExpressionHandle>(right)) {
         const Expression* addend = other->owned();
         if (!addend || addend->environment != self->environment) return {};
-        Expression sum = fork(*self);
-        or_raise(add_assign_expression(sum, *addend));
-        return to_python(std::move(sum));
+        Object sum = forked(*self);
+        or_raise(add_assign_expression(*payload_of(sum), *addend));
+        return sum;
     }
     std::optional<Operand> operand = exact_number(right);
     if (const VarRef* variable = peek_exact<VarRef>(right);
         variable && variable->environment == self->environment)
         operand = require_live(*variable);
     if (!operand) return {};
-    Expression sum = fork(*self);
-    or_raise(add_assign(sum, *operand));
-    return to_python(std::move(sum));
+    Object sum = forked(*self);
+    or_raise(add_assign(*payload_of(sum), *operand));
+    return sum;
 }
 
 /// `e * x` for an owned `e` and a live variable `x`.

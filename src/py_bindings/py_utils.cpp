@@ -1,5 +1,6 @@
 #include "py_bindings/py_utils.hpp"
 
+#include "core/expression/arithmetic.hpp"
 #include "py_bindings/binding/members.hpp"
 #include "py_bindings/py_env.hpp"
 #include "py_bindings/py_exceptions.hpp"
@@ -67,15 +68,15 @@ ExpressionHandle quicksum(const Object& iterable, std::optional<ExpressionHandle
     }
     const bool infers = !sum;
     const auto take = [&](const Object& item) {
-        if (sum && sum->owned() && exact_number(item.get())) {
-            add_in_place(*sum, item);
+        if (const auto number = sum && sum->owned() ? exact_number(item.get()) : std::nullopt) {
+            or_raise(add_assign(*sum->owned(), *number));
             return true;
         }
         const Expression* addend = early_addend(sum, item);
         if (!addend) return false;
         // The first item of all; the environment is taken from it for now.
         if (!sum) sum.emplace(Expression{addend->environment, 0.0, {}, addend->era});
-        add_in_place(*sum, item);
+        or_raise(add_assign_expression(*sum->owned(), *addend));
         return true;
     };
     Entries entries = read_entries(iterable, take);

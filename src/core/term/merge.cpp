@@ -140,6 +140,19 @@ void add_sorted(std::vector<Term>& terms, std::vector<Term>& additions) {
     insert_sorted(terms, additions, by_key);
 }
 
+/// What `add_sorted` makes of sorted additions to nothing: each run of one key becomes one term, whose
+/// coefficient is the run's sum in order, from 0.0.
+void collapse_runs(std::vector<LinearTerm>& terms) {
+    auto kept = terms.begin();
+    for (auto next = terms.begin(); next != terms.end(); ++kept) {
+        const VarId variable = next->variable;
+        double sum = 0.0;
+        for (; next != terms.end() && next->variable == variable; ++next) sum += next->coefficient;
+        *kept = {variable, sum};
+    }
+    terms.erase(kept, terms.end());
+}
+
 template <class Item>
 void make_room(std::vector<Item>& items, const std::vector<Item>& additions) {
     if (!items.empty()) reserve_more(items, additions.size());
@@ -154,6 +167,19 @@ void merge_additions(Terms& terms, Terms& additions, std::uint64_t variable_limi
         step(terms.higher_order, additions.higher_order);
     };
     const int variable_bits = std::max<int>(1, std::bit_width(static_cast<VarId>(variable_limit - 1)));
+    // The first sorting of linear terms alone, the commonest: nothing is held yet, and the marks are the
+    // keys.
+    if (terms.active.empty() && additions.quadratic.empty() && additions.higher_order.empty() &&
+        additions.active.empty()) {
+        sort_stably(additions.linear, variable_bits);
+        std::vector<VarId> marks;
+        marks.reserve(additions.linear.size());
+        collapse_runs(additions.linear);
+        terms.linear.swap(additions.linear);
+        for (const LinearTerm& term : terms.linear) marks.push_back(term.variable);
+        terms.active = std::move(marks);
+        return;
+    }
     for_each_array([&](auto& held, auto& added) {
         sort_stably(added, variable_bits);
         make_room(held, added);
