@@ -25,7 +25,12 @@ Entries read_entries(const Object& iterable, Take take) {
     try {
         std::size_t count = 0;
         while (Object item = iterator.next()) {
-            if (!entries.items.empty() || !take(item)) entries.items.push_back(std::move(item));
+            if (!entries.items.empty() || !take(item)) {
+                entries.items.push_back(std::move(item));
+            } else {
+                // A number or an expression, which refers to no Python object.
+                item.release_leaf();
+            }
             // An iterator written in C, such as `itertools.count`, would never let a signal in.
             if (++count % 65536 == 0) check_signals();
         }

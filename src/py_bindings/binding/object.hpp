@@ -57,6 +57,8 @@ class Object {
     explicit operator bool() const { return pointer_ != nullptr; }
     PyObject* get() const { return pointer_; }
     PyObject* release() { return std::exchange(pointer_, nullptr); }
+    /// Lets go of an object that refers to no other, so that its release cannot recurse and needs no guard.
+    void release_leaf() { Py_DECREF(release()); }
 
     bool is_none() const { return pointer_ == Py_None; }
     bool is(const Object& other) const { return pointer_ == other.pointer_; }
