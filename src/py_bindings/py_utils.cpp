@@ -73,16 +73,15 @@ ExpressionHandle quicksum(const Object& iterable, std::optional<ExpressionHandle
     }
     const bool infers = !sum;
     const auto take = [&](const Object& item) {
-        if (const auto number = sum && sum->owned() ? exact_number(item.get()) : std::nullopt) {
-            or_raise(add_assign(*sum->owned(), *number));
+        if (const Expression* addend = early_addend(sum, item)) {
+            // The first item of all; the environment is taken from it for now.
+            if (!sum) sum.emplace(Expression{addend->environment, 0.0, {}, addend->era});
+            or_raise(add_assign_expression(*sum->owned(), *addend));
             return true;
         }
-        const Expression* addend = early_addend(sum, item);
-        if (!addend) return false;
-        // The first item of all; the environment is taken from it for now.
-        if (!sum) sum.emplace(Expression{addend->environment, 0.0, {}, addend->era});
-        or_raise(add_assign_expression(*sum->owned(), *addend));
-        return true;
+        const auto number = sum && sum->owned() ? exact_number(item.get()) : std::nullopt;
+        if (number) or_raise(add_assign(*sum->owned(), *number));
+        return number.has_value();
     };
     Entries entries = read_entries(iterable, take);
 

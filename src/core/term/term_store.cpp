@@ -101,6 +101,7 @@ void TermStore::add(std::span<const VarId> factors, double coefficient) {
     grow_active(std::uint64_t{factors.back()} + 1);
     if (factors.size() == 2) has_quadratic_ = true;
     if (!log_ && become_monomial(factors, coefficient)) return;
+    if (factors.size() == 1) return append([&](Terms& log) { push(log.linear, {factors[0], coefficient}); });
     append([&](Terms& log) { push_term(log, factors, coefficient); });
 }
 
