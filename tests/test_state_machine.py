@@ -417,14 +417,18 @@ class ApiWalk(RuleBasedStateMachine):
 
     @invariant()
     def models_print_and_survive_encoding(self):
-        """A decoded model prints as its source; terms with a zero coefficient are not stored, so from the
-        first decoded model on the contents hold exactly."""
+        """A decoded model hashes as its source. It prints as its source too, unless a substitution left a
+        constant on a left side, which the decoder moves to the right; terms with a zero coefficient are not
+        stored, so from the first decoded model on the texts and contents hold exactly."""
         for model in self.models:
             text = attempt(str, model)
             back = attempt(lambda m=model: vl.Model.decode(m.encode()))
             assert text is not None and back is not None
-            assert str(back) == text
+            assert hash(back) == hash(model)
+            if all(constraint.lhs.get_offset() == 0 for constraint in model.constraints):
+                assert str(back) == text
             again = vl.Model.decode(back.encode())
+            assert str(again) == str(back)
             assert "NaN" in text or again.equal_contents(back)
 
 
