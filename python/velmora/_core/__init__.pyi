@@ -57,7 +57,7 @@ __zu_model_version__: str
 __velmora_version__: str
 
 _Operand: TypeAlias = Expression | Variable | SupportsFloat
-_Bound: TypeAlias = float | Unbounded | type[Unbounded] | None
+_Bound: TypeAlias = SupportsFloat | Unbounded | type[Unbounded] | None
 _Key: TypeAlias = Variable | str
 _Assignment: TypeAlias = dict[str, Any] | dict[Variable, Any] | dict[_Key, Any]
 _Floats: TypeAlias = Sequence[float] | NDArray[np.number[Any]]
