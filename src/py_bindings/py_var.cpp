@@ -45,7 +45,7 @@ Variable record_of(const VarRef& self) { return or_raise(try_variable(self)); }
 
 std::string name(const VarRef& self) { return record_of(self).name; }
 Vtype vtype(const VarRef& self) { return record_of(self).vtype; }
-LazyBounds bounds(const VarRef& self) { return LazyBounds::of(record_of(self).bounds); }
+LazyBounds bounds(const VarRef& self) { return LazyBounds::of(record_of(self).bounds()); }
 Environment environment(const VarRef& self) { return require_live(self).environment; }
 std::uint64_t hash(const VarRef& self) { return hash_name(name(self)); }
 std::string text(const VarRef& self) { return format_variable_record(record_of(self)); }

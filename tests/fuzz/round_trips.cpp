@@ -101,7 +101,7 @@ NamedModel named_contents(const velmora::Model& model) {
             for (const VarId factor : factors) {
                 const Variable& variable = environment->at(factor);
                 names.push_back(variable.name);
-                named.variables[variable.name] = {variable.vtype, variable.bounds};
+                named.variables[variable.name] = {variable.vtype, variable.bounds()};
             }
             std::ranges::sort(names);
             terms[names] += coefficient;

@@ -186,7 +186,7 @@ bool environments_equal_contents(const Environment& a, const Environment& b) {
                    if (!second.is_live(id)) return false;
                    const Variable& x = first.variables[id];
                    const Variable& y = second.variables[id];
-                   return x.name == y.name && x.vtype == y.vtype && x.bounds == y.bounds;
+                   return x.name == y.name && x.vtype == y.vtype && x.bounds() == y.bounds();
                });
     });
 }

@@ -76,7 +76,7 @@ struct ModelResults {
         });
         const auto environment = lock_or_panic(model.environment);
         fill_rows(variable_bounds, block, variables.size(), [&](std::size_t i, auto flag, auto& words) {
-            block.flag_within(variables[i], environment->variables[variables[i]].bounds, flag, words);
+            block.flag_within(variables[i], environment->variables[variables[i]].bounds(), flag, words);
         });
     }
 };

@@ -17,8 +17,9 @@ std::string format_variable_record(const Variable& variable) {
     std::string text = concat(variable.name, ": ", vtype_name(variable.vtype));
     if (!takes_bounds(variable.vtype)) return text;
     std::vector<std::string> sides;
-    if (variable.bounds.lower) sides.push_back(concat("lower: ", *variable.bounds.lower));
-    if (variable.bounds.upper) sides.push_back(concat("upper: ", *variable.bounds.upper));
+    const auto [lower, upper] = variable.bounds();
+    if (lower) sides.push_back(concat("lower: ", *lower));
+    if (upper) sides.push_back(concat("upper: ", *upper));
     if (!sides.empty()) append(text, " { ", join(sides, ", "), " }");
     return text;
 }
@@ -27,7 +28,7 @@ std::string format_variable_debug(const Variable& variable, Layout layout) {
     return DebugText::record("Variable", layout)
         .field("name", debug_string_text(variable.name))
         .field("vtype", vtype_name(variable.vtype))
-        .field("bounds", format_bounds_debug(variable.bounds, layout))
+        .field("bounds", format_bounds_debug(variable.bounds(), layout))
         .field("env_id", concat(variable.env_id))
         .finish();
 }

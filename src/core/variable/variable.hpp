@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/variable/bounds.hpp"
 #include "core/variable/vtype.hpp"
@@ -9,14 +10,42 @@
 namespace velmora {
 
 /// One slot of an environment. The default is the ghost that a removed variable leaves.
-struct Variable {
+///
+/// An environment holds one per variable, so the bounds are kept as two numbers and a byte that says which
+/// sides have a limit, in 64 bytes where a `Bounds` would take 80.
+class Variable {
+  public:
+    Variable() = default;
+    Variable(std::string name, Vtype vtype, const Bounds& bounds, std::uint64_t env_id)
+        : name(std::move(name)), env_id(env_id), vtype(vtype) {
+        set_bounds(bounds);
+    }
+
     std::string name = "GHOST_VAR";
-    Vtype vtype = Vtype::Ghost;
-    Bounds bounds;
     std::uint64_t env_id = 0;
+    Vtype vtype = Vtype::Ghost;
 
     bool is_live() const { return vtype != Vtype::Ghost; }
+
+    Bounds bounds() const {
+        return {(limited_ & lower_limited) != 0 ? Bound(lower_) : unbounded,
+                (limited_ & upper_limited) != 0 ? Bound(upper_) : unbounded};
+    }
+    void set_bounds(const Bounds& bounds) {
+        lower_ = bounds.lower.value_or(0.0);
+        upper_ = bounds.upper.value_or(0.0);
+        limited_ = (bounds.lower ? lower_limited : 0) | (bounds.upper ? upper_limited : 0);
+    }
+
+  private:
+    static constexpr std::uint8_t lower_limited = 1;
+    static constexpr std::uint8_t upper_limited = 2;
+
+    std::uint8_t limited_ = 0;
+    double lower_ = 0.0;
+    double upper_ = 0.0;
 };
+static_assert(sizeof(Variable) <= 64);
 
 /// A variable's name is an ASCII letter, then ASCII letters, digits, '_' and ','.
 constexpr bool is_name_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

@@ -52,7 +52,7 @@ void write_section_title(TextWriter& writer, std::string_view title) {
 }
 
 void write_bound_line(TextWriter& writer, const Variable& variable) {
-    const auto& [lower, upper] = variable.bounds;
+    const auto [lower, upper] = variable.bounds();
     if (lower) {
         writer.write_fitted(concat(*lower));
         writer.write_wrapped_token("<=");

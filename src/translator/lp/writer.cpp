@@ -109,7 +109,10 @@ class Writer {
     LpResult<void> write_bounds() {
         text_ += "Bounds\n";
         const std::size_t start = text_.size();
-        for (const auto& [name, vtype, bounds, env_id] : environment_->variables) {
+        for (const Variable& variable : environment_->variables) {
+            const std::string& name = variable.name;
+            const Vtype vtype = variable.vtype;
+            const Bounds bounds = variable.bounds();
             if (vtype == Vtype::Spin) return lp_error("LP files cannot contain variables of type SPIN");
             if (!takes_bounds(vtype)) continue;
             TRY(check_written_name(name));

@@ -29,7 +29,7 @@ void encode_bounds(wire::Writer& out, wire::FieldNumber field, const Environment
                    const std::vector<VarId>& positions) {
     const auto side_of = [&](Bound Bounds::* side) {
         return positions |
-               std::views::transform([&record, side](VarId id) { return record.at(id).bounds.*side; });
+               std::views::transform([&record, side](VarId id) { return record.at(id).bounds().*side; });
     };
     const auto sides = {&Bounds::lower, &Bounds::upper};
     for (const auto side : sides) out.packed_numbers(field++, side_of(side), &Bound::has_value);
