@@ -97,14 +97,17 @@ std::expected<void, AdoptionErr> substitute_in_model(Model& model, const VarRef&
     return {};
 }
 
-std::vector<VarId> model_variable_ids(const Model& model,
-                                      const std::function<void(const Constraint&)>& visit) {
+namespace {
+
+/// Calls `found` with each variable of `model_variable_ids`, in that order.
+template <class Found>
+void for_each_model_variable(const Model& model, const std::function<void(const Constraint&)>& visit,
+                             Found found) {
     boost::dynamic_bitset<> seen(lock_or_panic(model.environment)->variables.size());
-    std::vector<VarId> ids;
     const auto collect = [&](const Expression& expression) {
         for (const VarId id : expression.terms->active) {
             if (id >= seen.size()) fault("variable index past the end of its environment");
-            if (!seen.test_set(id)) ids.push_back(id);
+            if (!seen.test_set(id)) found(id);
         }
     };
     collect(model.objective);
@@ -112,7 +115,21 @@ std::vector<VarId> model_variable_ids(const Model& model,
         if (visit) visit(constraint);
         collect(constraint.lhs);
     }
+}
+
+}  // namespace
+
+std::vector<VarId> model_variable_ids(const Model& model,
+                                      const std::function<void(const Constraint&)>& visit) {
+    std::vector<VarId> ids;
+    for_each_model_variable(model, visit, [&](VarId id) { ids.push_back(id); });
     return ids;
+}
+
+std::size_t count_active_variables(const Model& model) {
+    std::size_t count = 0;
+    for_each_model_variable(model, nullptr, [&](VarId) { ++count; });
+    return count;
 }
 
 std::vector<Vtype> model_vtypes(const Model& model) {

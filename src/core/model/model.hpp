@@ -51,7 +51,8 @@ std::expected<void, AdoptionErr> substitute_in_model(Model& model, const VarRef&
 std::vector<VarId> model_variable_ids(const Model& model,
                                       const std::function<void(const Constraint&)>& visit = nullptr);
 
-inline std::size_t count_active_variables(const Model& model) { return model_variable_ids(model).size(); }
+/// The number of `model_variable_ids`, found without listing them.
+std::size_t count_active_variables(const Model& model);
 
 /// The types of those variables, in the order of their first occurrence.
 std::vector<Vtype> model_vtypes(const Model& model);
