@@ -46,10 +46,11 @@ Object set_metadata(PyModel& self, ModelMetadata metadata) {
 
 ExpressionHandle objective(const PyModel& self) { return ExpressionHandle(self.model); }
 
-/// `model.objective += t` ends by assigning the model its own view.
+/// `model.objective += t` ends by assigning the model its own view. The terms are sorted as they are stored,
+/// while the model is small, so that the sorting's scratch space serves what the model takes on next.
 void replace_objective(PyModel& self, const ExpressionHandle& expression) {
     if (expression.is_view_of(self.model)) return;
-    Expression copy = clone_expression_arg(expression);
+    Expression copy = read_expression(expression);
     or_raise(adopt_expression(copy, environment(self)));
     lock_or_panic(self.model)->objective = std::move(copy);
 }
