@@ -11,6 +11,8 @@
 namespace velmora {
 namespace {
 
+constexpr std::size_t short_sum = 1024;
+
 constexpr auto by_key = [](const auto& a, const auto& b) { return a.key() < b.key(); };
 
 /// A stable sort by the lowest `key_bits` bits of `key_of`.
@@ -176,6 +178,10 @@ void merge_additions(Terms& terms, Terms& additions, std::uint64_t variable_limi
         marks.reserve(additions.linear.size());
         collapse_runs(additions.linear);
         terms.linear.swap(additions.linear);
+        // The log grew by doubling. Short sums are the ones kept by the thousand, as left sides, and moving
+        // theirs into arrays of their own size costs little.
+        if (terms.linear.size() <= short_sum && terms.linear.capacity() > terms.linear.size())
+            terms.linear.shrink_to_fit();
         for (const LinearTerm& term : terms.linear) marks.push_back(term.variable);
         terms.active = std::move(marks);
         return;
