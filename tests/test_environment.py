@@ -126,6 +126,10 @@ def test_environment_texts(env):
     remove(last)
     assert re.search(r'name: "GHOST_VAR",\n {12}vtype: __Ghost,', repr(env))
     assert repr(env).endswith("    varcount: 2,\n    ghost_vars: [\n        2,\n    ],\n}")
+    # A ghost shows no environment, until a deep clone gives every slot its own.
+    twin = vl.Model().deep_clone().environment
+    for environment, shown in [(env, [str(env).split()[1]] * 2 + ["0"]), (twin, [str(twin).split()[1]] * 3)]:
+        assert re.findall(r"env_id: (\d+)", repr(environment)) == shown
 
 
 @pytest.mark.parametrize(

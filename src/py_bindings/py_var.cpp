@@ -51,8 +51,10 @@ std::uint64_t hash(const VarRef& self) { return hash_name(name(self)); }
 std::string text(const VarRef& self) { return format_variable_record(record_of(self)); }
 
 std::string debug_text(const VarRef& self) {
+    const Variable record = record_of(self);
+    const std::uint64_t environment_id = lock_or_panic(self.environment)->id;
     return DebugText::tuple("Share", Layout::MultiLine)
-        .item(format_variable_debug(record_of(self), Layout::SingleLine))
+        .item(format_variable_debug(record, environment_id, Layout::SingleLine))
         .finish();
 }
 

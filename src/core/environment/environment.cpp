@@ -31,19 +31,18 @@ std::expected<Bounds, VariableCreationErr> resolve_bounds(Vtype vtype,
 }
 
 /// Everything that `checked_variable` checks but whether the name is free.
-std::expected<Variable, VariableCreationErr> well_formed_variable(const EnvironmentRecord& record,
-                                                                  std::string_view name, Vtype vtype,
+std::expected<Variable, VariableCreationErr> well_formed_variable(std::string_view name, Vtype vtype,
                                                                   const std::optional<LazyBounds>& bounds) {
     TRY(validate_variable_name(name));
     const Bounds resolved = TRY(resolve_bounds(vtype, bounds));
-    return Variable{std::string(name), vtype, resolved, record.id};
+    return Variable{std::string(name), vtype, resolved};
 }
 
 std::expected<Variable, VariableCreationErr> checked_variable(const EnvironmentRecord& record,
                                                               std::string_view name, Vtype vtype,
                                                               const std::optional<LazyBounds>& bounds) {
     if (record.is_taken(name)) return std::unexpected(VariableCreationErr::name_exists(name));
-    return well_formed_variable(record, name, vtype, bounds);
+    return well_formed_variable(name, vtype, bounds);
 }
 
 constexpr auto name_characters = [] {
@@ -85,7 +84,7 @@ Environment new_environment() { return Environment(EnvironmentRecord{.id = next_
 Environment deep_clone_environment(const Environment& environment) {
     EnvironmentRecord copy = *lock_or_panic(environment);
     copy.id = next_environment_id();
-    for (Variable& variable : copy.variables) variable.env_id = copy.id;
+    for (Variable& variable : copy.variables) variable.show_env_id();
     return Environment(std::move(copy));
 }
 
@@ -94,7 +93,7 @@ std::expected<VarRef, VariableCreationErr> create_variable(const Environment& en
                                                            const std::optional<LazyBounds>& bounds) {
     const auto record = lock_or_panic(environment);
     // What can run out of memory comes first, so that the table stays consistent.
-    auto variable = well_formed_variable(*record, name, vtype, bounds);
+    auto variable = well_formed_variable(name, vtype, bounds);
     const bool appends = record->ghost_vars.empty();
     const VarId index = appends ? varid_from_index(record->variables.size()) : record->ghost_vars.back();
     if (appends) reserve_more(record->variables, 1);

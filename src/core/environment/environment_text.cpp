@@ -29,7 +29,7 @@ std::string format_environment_debug(const Environment& environment) {
     auto lookup = DebugText::map(layout);
     auto ghosts = DebugText::list(layout);
     for (const Variable& variable : record->variables)
-        variables.item(format_variable_debug(variable, layout));
+        variables.item(format_variable_debug(variable, record->id, layout));
     for (const VarId id : record->live_ids())
         lookup.field(debug_string_text(record->at(id).name), concat(id));
     for (const VarId id : record->ghost_vars) ghosts.item(concat(id));

@@ -24,12 +24,12 @@ std::string format_variable_record(const Variable& variable) {
     return text;
 }
 
-std::string format_variable_debug(const Variable& variable, Layout layout) {
+std::string format_variable_debug(const Variable& variable, std::uint64_t environment_id, Layout layout) {
     return DebugText::record("Variable", layout)
         .field("name", debug_string_text(variable.name))
         .field("vtype", vtype_name(variable.vtype))
         .field("bounds", format_bounds_debug(variable.bounds(), layout))
-        .field("env_id", concat(variable.env_id))
+        .field("env_id", concat(variable.env_id(environment_id)))
         .finish();
 }
 

@@ -11,41 +11,51 @@ namespace velmora {
 
 /// One slot of an environment. The default is the ghost that a removed variable leaves.
 ///
-/// An environment holds one per variable, so the bounds are kept as two numbers and a byte that says which
-/// sides have a limit, in 64 bytes where a `Bounds` would take 80.
+/// An environment holds one per variable, so it is kept in 56 bytes: the bounds as two numbers and bits that
+/// say which sides have a limit, and the environment's id, which a record shows, as a bit that says whether
+/// it shows that id or 0.
 class Variable {
   public:
     Variable() = default;
-    Variable(std::string name, Vtype vtype, const Bounds& bounds, std::uint64_t env_id)
-        : name(std::move(name)), env_id(env_id), vtype(vtype) {
+    /// A live variable, which shows its environment's id.
+    Variable(std::string name, Vtype vtype, const Bounds& bounds)
+        : name(std::move(name)), vtype(vtype), flags_(shows_env_id) {
         set_bounds(bounds);
     }
 
     std::string name = "GHOST_VAR";
-    std::uint64_t env_id = 0;
     Vtype vtype = Vtype::Ghost;
 
     bool is_live() const { return vtype != Vtype::Ghost; }
 
     Bounds bounds() const {
-        return {(limited_ & lower_limited) != 0 ? Bound(lower_) : unbounded,
-                (limited_ & upper_limited) != 0 ? Bound(upper_) : unbounded};
+        return {(flags_ & lower_limited) != 0 ? Bound(lower_) : unbounded,
+                (flags_ & upper_limited) != 0 ? Bound(upper_) : unbounded};
     }
     void set_bounds(const Bounds& bounds) {
         lower_ = bounds.lower.value_or(0.0);
         upper_ = bounds.upper.value_or(0.0);
-        limited_ = (bounds.lower ? lower_limited : 0) | (bounds.upper ? upper_limited : 0);
+        flags_ =
+            (flags_ & shows_env_id) | (bounds.lower ? lower_limited : 0) | (bounds.upper ? upper_limited : 0);
     }
+
+    /// The id that the record shows, given its environment's: a ghost left by a removal shows 0, until a
+    /// deep clone of the environment gives every slot the clone's id.
+    std::uint64_t env_id(std::uint64_t environment_id) const {
+        return (flags_ & shows_env_id) != 0 ? environment_id : 0;
+    }
+    void show_env_id() { flags_ |= shows_env_id; }
 
   private:
     static constexpr std::uint8_t lower_limited = 1;
     static constexpr std::uint8_t upper_limited = 2;
+    static constexpr std::uint8_t shows_env_id = 4;
 
-    std::uint8_t limited_ = 0;
+    std::uint8_t flags_ = 0;
     double lower_ = 0.0;
     double upper_ = 0.0;
 };
-static_assert(sizeof(Variable) <= 64);
+static_assert(sizeof(Variable) <= 56);
 
 /// A variable's name is an ASCII letter, then ASCII letters, digits, '_' and ','.
 constexpr bool is_name_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -59,6 +69,6 @@ Bounds default_bounds(Vtype vtype);
 /// "y: Integer { lower: 0, upper: 5 }"
 std::string format_variable_record(const Variable& variable);
 /// "Variable { name: "x", vtype: Binary, bounds: Bounds { lower: 0, upper: 1 }, env_id: 0 }"
-std::string format_variable_debug(const Variable& variable, Layout layout);
+std::string format_variable_debug(const Variable& variable, std::uint64_t environment_id, Layout layout);
 
 }  // namespace velmora

@@ -74,7 +74,7 @@ Decoded<void> fill_slots(EnvironmentRecord& record, Vtype vtype, SerEnvironment:
         }
         if (!record.variables_lookup.insert(group.names[i], group.positions[i], record.names()))
             return decode_error("the variable name '", group.names[i], "' is listed twice");
-        record.variables[group.positions[i]] = {std::move(group.names[i]), vtype, bounds, record.id};
+        record.variables[group.positions[i]] = {std::move(group.names[i]), vtype, bounds};
     }
     return {};
 }
