@@ -24,8 +24,14 @@ bool entries_match(const ConstraintCollection& a, const ConstraintCollection& b,
 
 std::string automatic_constraint_name(std::size_t position) { return concat('c', position); }
 
+NameSource ConstraintCollection::keys() const {
+    return {&*entries_, [](const void* entries, std::uint32_t position) -> std::string_view {
+                return (*static_cast<const std::vector<Entry>*>(entries))[position].key;
+            }};
+}
+
 std::optional<std::size_t> ConstraintCollection::position_of(const ConstraintKey& key) const {
-    if (const auto* name = std::get_if<std::string_view>(&key)) return positions_.find(*name);
+    if (const auto* name = std::get_if<std::string_view>(&key)) return positions_.find(*name, keys());
     const std::uint64_t position = std::get<std::uint64_t>(key);
     return position < size() ? std::optional(position) : std::nullopt;
 }
@@ -52,7 +58,7 @@ std::expected<void, DuplicateConstraintNameErr> ConstraintCollection::insert_con
 std::expected<void, DuplicateConstraintNameErr> ConstraintCollection::insert_entry(Entry entry) {
     std::vector<Entry>& entries = entries_.edit();
     reserve_more(entries, 1);
-    if (!positions_.insert(entry.key, varid_from_index(entries.size()))) {
+    if (!positions_.insert(entry.key, varid_from_index(entries.size()), keys())) {
         return std::unexpected(DuplicateConstraintNameErr{std::move(entry.key)});
     }
     entries.push_back(std::move(entry));
@@ -71,10 +77,14 @@ void ConstraintCollection::remove_constraint(const ConstraintKey& key) {
     const auto position = position_of(key);
     if (!position) return;
     std::vector<Entry>& entries = entries_.edit();
-    positions_.insert_or_assign(entries.back().key, static_cast<std::uint32_t>(*position));
-    positions_.erase(entries[*position].key);
+    const auto last = static_cast<std::uint32_t>(entries.size() - 1);
+    positions_.erase(entries[*position].key, static_cast<std::uint32_t>(*position));
+    if (*position == last) return entries.pop_back();
+    positions_.erase(entries[last].key, last);
     std::swap(entries[*position], entries.back());
     entries.pop_back();
+    // Every other key is in place, which is all that the insertion reads.
+    positions_.insert(entries[*position].key, static_cast<std::uint32_t>(*position), keys());
 }
 
 bool constraint_collections_equal(const ConstraintCollection& a, const ConstraintCollection& b) {

@@ -3,7 +3,7 @@
 #include <variant>
 
 #include "core/constraints/constraint.hpp"
-#include "utils/name_index.hpp"
+#include "utils/position_index.hpp"
 
 namespace velmora {
 
@@ -45,9 +45,11 @@ class ConstraintCollection {
 
   private:
     ConstraintKeyErr missing(const ConstraintKey& key) const;
+    /// The keys that `positions_` reads.
+    NameSource keys() const;
 
     CopyOnWrite<std::vector<Entry>> entries_;
-    NameIndex positions_;
+    PositionIndex positions_;
 };
 
 /// The same keys in any order, with constraints that are equal by contents and in their names.
