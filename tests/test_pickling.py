@@ -1,3 +1,4 @@
+import copy
 import os
 import pickle
 import sys
@@ -7,7 +8,7 @@ import pytest
 
 import velmora as vl
 from velmora import errors, quicksum
-from velmora.transformations import BinarySpinPass, ChangeSensePass, PassManager
+from velmora.transformations import ActionType, BinarySpinPass, ChangeSensePass, PassManager
 
 MODULES = [
     "velmora",
@@ -27,6 +28,40 @@ def test_classes_and_functions_pickle_by_reference(key):
     for name in names:
         obj = getattr(module, name)
         assert pickle.loads(pickle.dumps(obj)) is obj, name
+
+
+def enumeration_members():
+    """Every member of every enumeration of the modules: the attributes of a class that are of its type."""
+    classes = {obj for key in MODULES for obj in vars(sys.modules[key]).values() if isinstance(obj, type)}
+    return [
+        member
+        for cls in sorted(classes, key=lambda cls: cls.__name__)
+        for member in (getattr(cls, name) for name in sorted(vars(cls)))
+        if type(member) is cls
+    ]
+
+
+ENUMERATION_MEMBERS = enumeration_members()
+
+
+def test_the_enumerations_are_all_found():
+    assert {type(member) for member in ENUMERATION_MEMBERS} == {
+        vl.Vtype,
+        vl.Sense,
+        vl.Comparator,
+        vl.ConstraintType,
+        vl.ValueSource,
+        ActionType,
+    }
+    assert len(ENUMERATION_MEMBERS) == 23
+
+
+@pytest.mark.parametrize("member", ENUMERATION_MEMBERS, ids=repr)
+def test_enumeration_members_pickle_and_copy_as_themselves(member):
+    for protocol in range(pickle.HIGHEST_PROTOCOL + 1):
+        assert pickle.loads(pickle.dumps(member, protocol)) is member, protocol
+    assert copy.copy(member) is member
+    assert copy.deepcopy([member])[0] is member
 
 
 def test_an_exception_keeps_its_class_and_text():

@@ -33,11 +33,13 @@ std::variant<bool, NotImplemented> member_equals(Enum member, const Object& othe
 
 }  // namespace detail
 
-/// One class attribute for each member, `int()`, and a repr like "Sense.Min".
+/// One class attribute for each member, `int()`, and a repr like "Sense.Min". A member pickles and copies
+/// as that same text, which pickle resolves in the class's module to the member itself.
 template <class Enum, const auto& names>
 Members enumeration() {
-    Members members{slot::integer<detail::member_number<Enum>>(),
-                    slot::repr<detail::qualified_member_name<Enum, names>>()};
+    constexpr auto qualified_name = detail::qualified_member_name<Enum, names>;
+    Members members{slot::integer<detail::member_number<Enum>>(), slot::repr<qualified_name>(),
+                    method<qualified_name, "__reduce__($self)">()};
     for (int value = 0; const std::string_view name : names) {
         members.push_back(class_attribute(
             name, [](int number) { return make_instance(static_cast<Enum>(number)); }, value++));
