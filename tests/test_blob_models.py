@@ -1,6 +1,7 @@
 """The payloads of expressions, environments, constraint collections and models, and the model hash."""
 
 import math
+import operator
 import os
 import pickle
 import random
@@ -384,3 +385,32 @@ def test_the_hash_is_siphash_of_the_message_without_ghosts():
         check=True,
     )
     assert hash(model) == int(expected.stdout)
+
+
+# Each builds one model but for the sign of one zero: `sign` of a term that cancels, or of the right side.
+SIGNED_ZEROS = {
+    "objective, linear": lambda m, x, y, z, sign: setattr(m, "objective", sign(x - x) + y),
+    "objective, quadratic": lambda m, x, y, z, sign: setattr(m, "objective", sign(x * y - x * y) + z),
+    "objective, higher order": lambda m, x, y, z, sign: setattr(
+        m, "objective", sign(x * y * z - x * y * z) + x
+    ),
+    "right side": lambda m, x, y, z, sign: m.add_constraint(x <= sign(0.0), "c"),
+    "left side, linear": lambda m, x, y, z, sign: m.add_constraint(sign(x - x) + y >= 1, "c"),
+    "left side, quadratic": lambda m, x, y, z, sign: m.add_constraint(sign(x * y - x * y) + z == 1, "c"),
+    "left side, higher order": lambda m, x, y, z, sign: m.add_constraint(
+        sign(x * y * z - x * y * z) + x <= 1, "c"
+    ),
+}
+
+
+@pytest.mark.parametrize("build", SIGNED_ZEROS.values(), ids=SIGNED_ZEROS)
+def test_models_equal_but_for_the_sign_of_a_zero_hash_alike(build):
+    plus = vl.Model("signs")
+    x, y, z = (plus.add_variable(name, Vtype.Real) for name in "xyz")
+    minus = vl.Model("signs", env=plus.environment)
+    build(plus, x, y, z, lambda part: part)
+    build(minus, x, y, z, operator.neg)
+    assert plus == minus
+    # The blob keeps the sign, and only the hash leaves it out.
+    assert plus.encode() != minus.encode()
+    assert hash(plus) == hash(minus)

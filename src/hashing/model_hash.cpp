@@ -12,7 +12,8 @@ std::uint64_t hash_model_content(const Model& model) {
     const std::uint64_t size = wire::message_size(message);
     SipHasher hasher;
     hasher.write({reinterpret_cast<const char*>(&size), sizeof size});
-    wire::write_message(message, [&](std::string_view piece) { hasher.write(piece); });
+    // `==` finds 0.0 and -0.0 equal, so equal models hash alike only if the sign of a zero is left out.
+    wire::write_message(message, [&](std::string_view piece) { hasher.write(piece); }, wire::Zeros::Unsigned);
     return hasher.finish();
 }
 

@@ -6,7 +6,8 @@
 
 namespace velmora {
 
-/// The hash of the model's message without its ghost slots. It is the same in every process.
+/// The hash of the model's message without its ghost slots and with every -0.0 read as 0.0. It is the same in
+/// every process.
 std::uint64_t hash_model_content(const Model& model);
 
 }  // namespace velmora

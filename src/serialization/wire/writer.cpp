@@ -13,9 +13,9 @@ constexpr std::size_t buffer_size = 8192;
 
 std::uint64_t message_size(const Message& message) { return Writer::size_of(message); }
 
-void write_message(const Message& message, const Sink& sink) {
+void write_message(const Message& message, const Sink& sink, Zeros zeros) {
     std::array<char, buffer_size> buffer;
-    Writer writer(sink, buffer);
+    Writer writer(sink, buffer, zeros);
     message(writer);
     writer.flush();
 }

@@ -20,8 +20,11 @@ using Sink = std::function<void(std::string_view)>;
 
 std::uint64_t message_size(const Message& message);
 
+/// How reals are written: bit for bit, or with -0.0 as 0.0, so that values equal under `==` give equal bytes.
+enum class Zeros : bool { Signed, Unsigned };
+
 /// Hands the bytes to `sink` in pieces.
-void write_message(const Message& message, const Sink& sink);
+void write_message(const Message& message, const Sink& sink, Zeros zeros = Zeros::Signed);
 
 constexpr std::size_t varint_size(std::uint64_t value) { return (std::bit_width(value | 1) * 9 + 64) / 64; }
 
@@ -90,6 +93,7 @@ class Writer {
 
     void put_real(double value) {
         if (!sink_) return count(sizeof value);
+        if (zeros_ == Zeros::Unsigned && value == 0.0) value = 0.0;
         char* next = room_for(sizeof value);
         std::memcpy(next, &value, sizeof value);
         next_ = next + sizeof value;
@@ -100,11 +104,12 @@ class Writer {
 
   private:
     friend std::uint64_t message_size(const Message& message);
-    friend void write_message(const Message& message, const Sink& sink);
+    friend void write_message(const Message& message, const Sink& sink, Zeros zeros);
 
     /// Only counts.
     Writer() = default;
-    Writer(const Sink& sink, std::span<char> buffer) : sink_(&sink), buffer_(buffer), next_(buffer.data()) {}
+    Writer(const Sink& sink, std::span<char> buffer, Zeros zeros)
+        : sink_(&sink), buffer_(buffer), next_(buffer.data()), zeros_(zeros) {}
 
     template <class Content>
     static std::uint64_t size_of(Content& content) {
@@ -134,6 +139,7 @@ class Writer {
     std::span<char> buffer_;
     char* next_ = nullptr;
     std::uint64_t counted_ = 0;
+    Zeros zeros_ = Zeros::Signed;
 };
 
 }  // namespace velmora::wire
