@@ -7,6 +7,10 @@ namespace velmora::py {
 
 using ExpressionHandle = ModelPart<Expression, &Model::objective>;
 
+/// Every term of a sum in Python makes one expression and lets go of another.
+template <>
+inline constexpr int spare_objects<ExpressionHandle> = 64;
+
 ClassSpec describe_class(Type<ExpressionHandle>);
 
 /// A copy to read. The terms are sorted first, so that the next copy finds them sorted.

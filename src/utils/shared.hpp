@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 #include "utils/fault.hpp"
@@ -52,6 +53,15 @@ class Shared {
 
     friend Locked<T> lock_or_panic(const Shared& handle) {
         return {handle.cell_->record, handle.cell_->state};
+    }
+
+    /// `read(record)`, faulting as `lock_or_panic` does. A `read` that cannot throw leaves nothing
+    /// half-changed and reaches no other holder, so it needs no lock to be taken.
+    template <class Read>
+        requires std::is_nothrow_invocable_v<Read, const T&>
+    friend auto read_or_panic(const Shared& handle, Read read) {
+        if (handle.cell_->state != LockState::Free) fault_on_lock(handle.cell_->state);
+        return read(std::as_const(handle.cell_->record));
     }
 
   private:

@@ -121,7 +121,9 @@ std::expected<VarRef, VariableNotExistingErr> find_variable(const Environment& e
 
 /// Whether the variable was removed, also when another has taken its slot since.
 inline bool variable_is_missing(const VarRef& variable) {
-    return !lock_or_panic(variable.environment)->holds(variable.id, variable.era);
+    return !read_or_panic(variable.environment, [&](const EnvironmentRecord& record) noexcept {
+        return record.holds(variable.id, variable.era);
+    });
 }
 
 /// Whether another variable has taken the slot since the reference was made.

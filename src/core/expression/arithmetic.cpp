@@ -43,6 +43,15 @@ Outcome add_signed(Expression& target, double number, double sign) {
 }  // namespace
 
 Outcome add_assign_expression(Expression& target, const Expression& other) {
+    // The commonest addend of a sum, `c * x`, takes only the steps that it needs.
+    const Monomial* monomial = other.terms.monomial();
+    if (monomial && monomial->degree == 1 && target.environment == other.environment &&
+        target.era == other.era) {
+        target.terms.grow_active(other.terms.active_length());
+        target.offset += other.offset;
+        target.terms.add(monomial->factors(), monomial->coefficient);
+        return {};
+    }
     return add_signed(target, other, 1.0);
 }
 

@@ -7,7 +7,7 @@ namespace {
 
 /// Most sums are short; this spares them the first few reallocations.
 template <class Item>
-void push(std::vector<Item>& items, Item item) {
+[[gnu::always_inline]] inline void push(std::vector<Item>& items, Item item) {
     if (items.capacity() == 0) items.reserve(4);
     items.push_back(std::move(item));
 }
@@ -72,13 +72,14 @@ Terms& TermStore::edit() {
     return sorted_.edit();
 }
 
+/// Additions to the same few terms must not pile up without end: every this many, the log may be settled.
+constexpr std::size_t settling_stride = 1 << 16;
+
 template <class Append>
 void TermStore::append(Append append_to) {
     prepare_to_fork();
-    // Additions to the same few terms must not pile up without end.
-    constexpr std::size_t stride = 1 << 16;
     const std::size_t logged = extent_.total();
-    if (logged % stride == 0 && logged > 2 * Extent::of(*sorted_).total()) settle();
+    if (logged % settling_stride == 0 && logged > 2 * Extent::of(*sorted_).total()) settle();
     if (!log_) start_log();
     append_to(*log_);
     extent_ = Extent::of(*log_);
@@ -101,7 +102,15 @@ void TermStore::add(std::span<const VarId> factors, double coefficient) {
     grow_active(std::uint64_t{factors.back()} + 1);
     if (factors.size() == 2) has_quadratic_ = true;
     if (!log_ && become_monomial(factors, coefficient)) return;
-    if (factors.size() == 1) return append([&](Terms& log) { push(log.linear, {factors[0], coefficient}); });
+    if (factors.size() == 1) {
+        // What `append` does when this store reaches the log's end and needs not settle it.
+        if (log_ && extent_ == Extent::of(*log_) && extent_.total() % settling_stride != 0) {
+            push(log_->linear, {factors[0], coefficient});
+            ++extent_.linear;
+            return;
+        }
+        return append([&](Terms& log) { push(log.linear, {factors[0], coefficient}); });
+    }
     append([&](Terms& log) { push_term(log, factors, coefficient); });
 }
 

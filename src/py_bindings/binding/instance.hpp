@@ -7,6 +7,7 @@
 // A payload with `static constexpr bool thread_bound = true` is usable only on the thread that made it.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <type_traits>
 
@@ -39,6 +40,11 @@ struct AnyThread {
     static bool may_destroy(PyObject*) { return true; }
 };
 
+/// How many objects of exactly T's class, their records destroyed, are kept for the next ones to be made, as
+/// CPython keeps its floats. A class of many short-lived instances sets it.
+template <class T>
+constexpr int spare_objects = 0;
+
 template <class T>
 struct Instance {
     static constexpr int exclusive = -1;
@@ -55,9 +61,23 @@ struct Instance {
     static void deallocate(PyObject* object) {
         if (of(object).thread.may_destroy(object)) std::destroy_at(&of(object).value);
         PyTypeObject* actual = Py_TYPE(object);
-        actual->tp_free(object);
+        if (spares < spare_objects<T> && actual == type) {
+            spare[spares++] = object;
+        } else {
+            actual->tp_free(object);
+        }
         Py_DECREF(actual);
     }
+
+    /// A new object of exactly T's class, which is `exact`, with nothing in its record yet.
+    static PyObject* allocate(PyTypeObject* exact) {
+        if (spares > 0) return PyObject_Init(spare[--spares], exact);
+        return PyObject_New(PyObject, exact);
+    }
+
+  private:
+    static inline std::array<PyObject*, spare_objects<T>> spare{};
+    static inline int spares = 0;
 };
 
 template <PythonClass T>
@@ -90,7 +110,7 @@ bool is_instance(const Object& object) {
 template <PythonClass T, class... Arguments>
 Object emplace_instance(Arguments&&... arguments) {
     static_assert(std::is_nothrow_constructible_v<T, Arguments...>);
-    Object object = Object::steal(PyObject_New(PyObject, type_object<T>()));
+    Object object = Object::steal(Instance<T>::allocate(type_object<T>()));
     Instance<T>& instance = Instance<T>::of(object.get());
     instance.borrows = 0;
     std::construct_at(&instance.thread);
