@@ -282,6 +282,20 @@ def test_sums_that_share_a_beginning_stay_apart(env, term):
     assert [str(e) for e in (longer, second, first, base)] == ["a + b + c + e", "a + b + d", "a + b + c", "b"]
 
 
+@pytest.mark.parametrize("others", ["pq", "pqr"], ids=["cubic", "quartic"])
+def test_higher_order_sums_that_share_a_beginning_stay_apart(env, others):
+    factors = [vl.Variable(name) for name in others]
+    xs = [math.prod(factors, start=vl.Variable(name)) for name in "abcde"]
+    base = xs[1] + xs[0]
+    first = base + xs[2]
+    second = base + xs[3]
+    longer = first + xs[4]
+    base + xs[4]
+    base -= xs[0]
+    fresh = [xs[0] + xs[1] + xs[2] + xs[4], xs[0] + xs[1] + xs[3], xs[0] + xs[1] + xs[2], xs[0] * 0 + xs[1]]
+    assert [repr(e) for e in (longer, second, first, base)] == [repr(e) for e in fresh]
+
+
 def test_a_row_that_pruning_has_emptied_still_counts(env):
     x, y, z = (vl.Variable(name) for name in "xyz")
     emptied = (x * y - x * y + y * z) * 1

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <boost/dynamic_bitset.hpp>
+#include <iterator>
 #include <numeric>
 
 #include "utils/grow.hpp"
@@ -67,6 +68,15 @@ void sort_many(std::vector<HigherOrderTerm>& terms, int variable_bits) {
     terms.swap(sorted);
 }
 
+/// Whole keys fit a word for up to 2^21 variables; beyond that, the terms are compared.
+void sort_many(std::vector<CubicTerm>& terms, int variable_bits) {
+    if (3 * variable_bits > 64) return std::stable_sort(terms.begin(), terms.end(), by_key);
+    radix_sort(terms, 3 * variable_bits, [&](const CubicTerm& term) {
+        const auto& [a, b, c] = term.factors;
+        return (std::uint64_t{a} << variable_bits | b) << variable_bits | c;
+    });
+}
+
 template <class Term>
 void sort_stably(std::vector<Term>& terms, int variable_bits) {
     auto unsorted = std::is_sorted_until(terms.begin(), terms.end(), by_key);
@@ -80,14 +90,21 @@ void sort_stably(std::vector<Term>& terms, int variable_bits) {
 }
 
 /// The marks of `additions` that `active` lacks, ascending.
-std::vector<VarId> new_marks(const std::vector<VarId>& active, const Terms& additions, std::uint64_t limit) {
+std::vector<VarId> new_marks(const std::vector<VarId>& active, const Additions& additions,
+                             std::uint64_t limit) {
     const auto for_each_mark = [&](auto visit) {
-        additions.for_each(
-            [&](std::span<const VarId> factors, double) { std::ranges::for_each(factors, visit); });
+        for (const LinearTerm& term : additions.linear) visit(term.variable);
+        for (const QuadraticTerm& term : additions.quadratic) {
+            visit(term.u);
+            visit(term.v);
+        }
+        for (const HigherOrderTerm& term : additions.higher_order) std::ranges::for_each(term.factors, visit);
+        for (const CubicTerm& term : additions.cubic) std::ranges::for_each(term.factors, visit);
         std::ranges::for_each(additions.active, visit);
     };
     const std::size_t count = additions.linear.size() + 2 * additions.quadratic.size() +
-                              3 * additions.higher_order.size() + additions.active.size();
+                              3 * (additions.cubic.size() + additions.higher_order.size()) +
+                              additions.active.size();
     std::vector<VarId> marks;
     marks.reserve(std::min(count, limit));
     if (count > 32 && limit / 256 < count) {
@@ -155,6 +172,23 @@ void collapse_runs(std::vector<LinearTerm>& terms) {
     terms.erase(kept, terms.end());
 }
 
+/// Moves the sorted terms of three factors in among the sorted ones of more, by key.
+void join_cubic(std::vector<HigherOrderTerm>& higher_order, const std::vector<CubicTerm>& cubic) {
+    if (cubic.empty()) return;
+    std::vector<HigherOrderTerm> joined;
+    joined.reserve(higher_order.size() + cubic.size());
+    auto longer = higher_order.begin();
+    for (const CubicTerm& term : cubic) {
+        const auto& factors = term.factors;
+        for (; longer != higher_order.end() && std::ranges::lexicographical_compare(longer->factors, factors);
+             ++longer)
+            joined.push_back(std::move(*longer));
+        joined.push_back({Factors(factors.begin(), factors.end()), term.coefficient});
+    }
+    std::move(longer, higher_order.end(), std::back_inserter(joined));
+    higher_order.swap(joined);
+}
+
 template <class Item>
 void make_room(std::vector<Item>& items, const std::vector<Item>& additions) {
     if (!items.empty()) reserve_more(items, additions.size());
@@ -162,7 +196,7 @@ void make_room(std::vector<Item>& items, const std::vector<Item>& additions) {
 
 }  // namespace
 
-void merge_additions(Terms& terms, Terms& additions, std::uint64_t variable_limit) {
+void merge_additions(Terms& terms, Additions& additions, std::uint64_t variable_limit) {
     const auto for_each_array = [&](auto step) {
         step(terms.linear, additions.linear);
         step(terms.quadratic, additions.quadratic);
@@ -171,8 +205,8 @@ void merge_additions(Terms& terms, Terms& additions, std::uint64_t variable_limi
     const int variable_bits = std::max<int>(1, std::bit_width(static_cast<VarId>(variable_limit - 1)));
     // The first sorting of linear terms alone, the commonest: nothing is held yet, and the marks are the
     // keys.
-    if (terms.active.empty() && additions.quadratic.empty() && additions.higher_order.empty() &&
-        additions.active.empty()) {
+    if (terms.active.empty() && additions.quadratic.empty() && additions.cubic.empty() &&
+        additions.higher_order.empty() && additions.active.empty()) {
         sort_stably(additions.linear, variable_bits);
         std::vector<VarId> marks;
         marks.reserve(additions.linear.size());
@@ -186,12 +220,16 @@ void merge_additions(Terms& terms, Terms& additions, std::uint64_t variable_limi
         terms.active = std::move(marks);
         return;
     }
+    sort_stably(additions.cubic, variable_bits);
     for_each_array([&](auto& held, auto& added) {
         sort_stably(added, variable_bits);
         make_room(held, added);
     });
+    if (!terms.higher_order.empty())
+        reserve_more(terms.higher_order, additions.higher_order.size() + additions.cubic.size());
     std::vector<VarId> marks = new_marks(terms.active, additions, variable_limit);
     make_room(terms.active, marks);
+    join_cubic(additions.higher_order, additions.cubic);
 
     for_each_array([](auto& held, auto& added) { add_sorted(held, added); });
     insert_sorted(terms.active, marks, std::less<>());

@@ -12,9 +12,10 @@ template <class Item>
     items.push_back(std::move(item));
 }
 
-void push_term(Terms& log, std::span<const VarId> factors, double coefficient) {
+void push_term(Additions& log, std::span<const VarId> factors, double coefficient) {
     if (factors.size() == 1) return push(log.linear, {factors[0], coefficient});
     if (factors.size() == 2) return push(log.quadratic, {factors[0], factors[1], coefficient});
+    if (factors.size() == 3) return push(log.cubic, {{factors[0], factors[1], factors[2]}, coefficient});
     push(log.higher_order, {Factors(factors.begin(), factors.end()), coefficient});
 }
 
@@ -38,7 +39,7 @@ TermStore::TermStore(Terms terms, bool has_quadratic, std::uint64_t active_lengt
     : sorted_(std::move(terms)), active_length_(active_length), has_quadratic_(has_quadratic) {}
 
 void TermStore::start_log() const {
-    Rc<Terms> log = Rc<Terms>::make();
+    Rc<Additions> log = Rc<Additions>::make();
     if (monomial_.degree != 0) push_term(*log, monomial_.factors(), monomial_.coefficient);
     monomial_ = {};
     extent_ = Extent::of(*log);
@@ -50,6 +51,7 @@ void TermStore::reclaim_log() const {
     if (log_.holders() > 1) return settle();
     log_->linear.resize(extent_.linear);
     log_->quadratic.resize(extent_.quadratic);
+    log_->cubic.resize(extent_.cubic);
     log_->higher_order.resize(extent_.higher_order);
     log_->active.resize(extent_.active);
 }
@@ -57,9 +59,10 @@ void TermStore::reclaim_log() const {
 void TermStore::settle() const {
     if (!log_) start_log();
     if (log_.holders() > 1) {
-        log_ = Rc<Terms>::make(
-            Terms{first(log_->linear, extent_.linear), first(log_->quadratic, extent_.quadratic),
-                  first(log_->higher_order, extent_.higher_order), first(log_->active, extent_.active)});
+        log_ = Rc<Additions>::make(
+            Additions{first(log_->linear, extent_.linear), first(log_->quadratic, extent_.quadratic),
+                      first(log_->cubic, extent_.cubic), first(log_->higher_order, extent_.higher_order),
+                      first(log_->active, extent_.active)});
     }
     reclaim_log();
     merge_additions(sorted_.edit(), *log_, active_length_);
@@ -95,7 +98,7 @@ bool TermStore::become_monomial(std::span<const VarId> factors, double coefficie
 
 void TermStore::mark_active(VarId variable) {
     grow_active(std::uint64_t{variable} + 1);
-    append([&](Terms& log) { push(log.active, variable); });
+    append([&](Additions& log) { push(log.active, variable); });
 }
 
 void TermStore::add(std::span<const VarId> factors, double coefficient) {
@@ -109,9 +112,15 @@ void TermStore::add(std::span<const VarId> factors, double coefficient) {
             ++extent_.linear;
             return;
         }
-        return append([&](Terms& log) { push(log.linear, {factors[0], coefficient}); });
+        return append([&](Additions& log) { push(log.linear, {factors[0], coefficient}); });
     }
-    append([&](Terms& log) { push_term(log, factors, coefficient); });
+    if (factors.size() == 3 && log_ && extent_ == Extent::of(*log_) &&
+        extent_.total() % settling_stride != 0) {
+        push(log_->cubic, {{factors[0], factors[1], factors[2]}, coefficient});
+        ++extent_.cubic;
+        return;
+    }
+    append([&](Additions& log) { push_term(log, factors, coefficient); });
 }
 
 void TermStore::add_linear(VarId variable, double coefficient) { add({&variable, 1}, coefficient); }

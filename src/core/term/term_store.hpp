@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/term/merge.hpp"
 #include "core/term/terms.hpp"
 #include "utils/rc.hpp"
 
@@ -91,14 +92,20 @@ class TermStore {
     struct Extent {
         std::uint32_t linear = 0;
         std::uint32_t quadratic = 0;
+        std::uint32_t cubic = 0;
         std::uint32_t higher_order = 0;
         std::uint32_t active = 0;
 
-        static Extent of(const Terms& terms) {
-            const auto size = [](const auto& items) { return static_cast<std::uint32_t>(items.size()); };
-            return {size(terms.linear), size(terms.quadratic), size(terms.higher_order), size(terms.active)};
+        static std::uint32_t size(const auto& items) { return static_cast<std::uint32_t>(items.size()); }
+        static Extent of(const Additions& log) {
+            return {size(log.linear), size(log.quadratic), size(log.cubic), size(log.higher_order),
+                    size(log.active)};
         }
-        std::size_t total() const { return std::size_t{linear} + quadratic + higher_order + active; }
+        static Extent of(const Terms& terms) {
+            return {size(terms.linear), size(terms.quadratic), 0, size(terms.higher_order),
+                    size(terms.active)};
+        }
+        std::size_t total() const { return std::size_t{linear} + quadratic + cubic + higher_order + active; }
         bool operator==(const Extent&) const = default;
     };
 
@@ -112,7 +119,7 @@ class TermStore {
     // Reading rearranges these without changing what they stand for.
     mutable Monomial monomial_;
     mutable CopyOnWrite<Terms> sorted_;
-    mutable Rc<Terms> log_;
+    mutable Rc<Additions> log_;
     mutable Extent extent_;
 
     std::uint64_t active_length_ = 0;
