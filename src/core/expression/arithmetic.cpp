@@ -43,9 +43,9 @@ Outcome add_signed(Expression& target, double number, double sign) {
 }  // namespace
 
 Outcome add_assign_expression(Expression& target, const Expression& other) {
-    // The commonest addend of a sum, `c * x`, takes only the steps that it needs.
+    // The commonest addends of a sum, such as `c * x`, take only the steps that they need.
     const Monomial* monomial = other.terms.monomial();
-    if (monomial && monomial->degree == 1 && target.environment == other.environment &&
+    if (monomial && !sum_reads_types(other) && target.environment == other.environment &&
         target.era == other.era) {
         target.terms.grow_active(other.terms.active_length());
         target.offset += other.offset;

@@ -116,8 +116,28 @@ Expression multiply_terms(const Expression& left, const Expression& right) {
     return result;
 }
 
+/// `monomial * variable` as a monomial, if that is what the product is: a variable that repeats might
+/// reduce.
+std::optional<TermStore> distinct_product(const Monomial& monomial, VarId variable) {
+    if (monomial.degree >= monomial.slots.size()) return std::nullopt;
+    std::array<VarId, 3> factors = monomial.slots;
+    std::size_t at = monomial.degree;
+    for (; at > 0 && factors[at - 1] > variable; --at) factors[at] = factors[at - 1];
+    factors[at] = variable;
+    const std::span<const VarId> ascending(factors.data(), monomial.degree + 1);
+    if (std::ranges::adjacent_find(ascending) != ascending.end()) return std::nullopt;
+    return TermStore::monomial_of(ascending, monomial.coefficient);
+}
+
 /// The result keeps the era of `expression`.
 Expression multiply_by_variable(const Expression& expression, VarId variable) {
+    const Monomial* monomial = expression.terms.monomial();
+    if (monomial && expression.offset == 0.0) {
+        if (auto product = distinct_product(*monomial, variable)) {
+            product->grow_active(expression.terms.active_length());
+            return {expression.environment, 0.0, *std::move(product), expression.era};
+        }
+    }
     Expression result{expression.environment, 0.0, {}, expression.era};
     result.terms.grow_active(expression.terms.active_length());
     const auto add_term = [&](std::span<const VarId> own, double coefficient) {
@@ -193,6 +213,10 @@ Expression repeat_step(Expression start, std::uint64_t count, Step step, Same sa
 
 std::expected<Expression, DifferentEnvsErr> mul_variable_variable(const VarRef& a, const VarRef& b) {
     if (a.environment != b.environment) return std::unexpected(DifferentEnvsErr{});
+    if (a.id != b.id) {
+        const std::array factors{std::min(a.id, b.id), std::max(a.id, b.id)};
+        return Expression{a.environment, 0.0, TermStore::monomial_of(factors, 1.0), joint_era(a, b)};
+    }
     Expression result{a.environment, 0.0, {}, joint_era(a, b)};
     add_quadratic_term(result, a.id, b.id, 1.0);
     return result;
