@@ -270,6 +270,27 @@ def test_long_sums_keep_each_coefficients_order_of_additions(env, add_up, variab
     assert_same(add_up(terms), expected)
 
 
+# Sums of three factors alone take a way of their own; with x0 in every term, the keys share their top digits.
+@pytest.mark.parametrize(
+    ("variables", "count", "shared"),
+    [(8, 60, False), (40, 400, False), (12, 3000, False), (3000, 30_000, False), (3000, 30_000, True)],
+)
+@pytest.mark.parametrize("add_up", [sum, vl.quicksum])
+def test_long_cubic_sums_keep_each_coefficients_order_of_additions(env, add_up, variables, count, shared):
+    generator = random.Random(count)
+    xs = [vl.Variable(f"x{i}", vl.Vtype.Real) for i in range(variables)]
+    expected = Polynomial(["Real"] * variables)
+    terms = []
+    for _ in range(count):
+        indices = generator.choices(range(variables), k=3)
+        if shared:
+            indices[0] = 0
+        coefficient = generator.uniform(-1, 1) * 10 ** generator.randint(0, 12)
+        expected.add_term(indices, coefficient)
+        terms.append(math.prod((xs[i] for i in indices), start=coefficient))
+    assert_same(add_up(terms), expected)
+
+
 @pytest.mark.parametrize("term", [lambda x: x, lambda x: 1.0 * x], ids=["variable", "expression"])
 def test_sums_that_share_a_beginning_stay_apart(env, term):
     xs = [term(vl.Variable(name)) for name in "abcde"]

@@ -16,18 +16,30 @@ constexpr std::size_t short_sum = 1024;
 
 constexpr auto by_key = [](const auto& a, const auto& b) { return a.key() < b.key(); };
 
-/// A stable sort by the lowest `key_bits` bits of `key_of`.
+/// A stable sort by the lowest `key_bits` bits of `key_of`. One reading counts the items of every digit, and
+/// a digit that all items share is passed over.
 template <class Item, class KeyOf>
 void radix_sort(std::vector<Item>& items, int key_bits, KeyOf key_of) {
     constexpr int digit_bits = 11;
+    constexpr std::size_t digit_values = std::size_t{1} << digit_bits;
+    const int digits = (key_bits + digit_bits - 1) / digit_bits;
+    std::vector<std::array<std::size_t, digit_values>> starts(static_cast<std::size_t>(digits));
+    for (const Item& item : items) {
+        std::uint64_t key = key_of(item);
+        for (auto& counts : starts) {
+            ++counts[key % digit_values];
+            key >>= digit_bits;
+        }
+    }
     std::vector<Item> sorted(items.size());
-    for (int shift = 0; shift < key_bits; shift += digit_bits) {
-        std::array<std::size_t, 1 << digit_bits> starts{};
-        const auto digit = [&](const Item& item) { return (key_of(item) >> shift) % starts.size(); };
-        for (const Item& item : items) ++starts[digit(item)];
-        std::exclusive_scan(starts.begin(), starts.end(), starts.begin(), std::size_t{0});
-        for (const Item& item : items) sorted[starts[digit(item)]++] = item;
-        items.swap(sorted);
+    for (int shift = 0; auto& counts : starts) {
+        const bool is_shared = std::ranges::find(counts, items.size()) != counts.end();
+        std::exclusive_scan(counts.begin(), counts.end(), counts.begin(), std::size_t{0});
+        if (!is_shared) {
+            for (const Item& item : items) sorted[counts[(key_of(item) >> shift) % digit_values]++] = item;
+            items.swap(sorted);
+        }
+        shift += digit_bits;
     }
 }
 
@@ -172,6 +184,24 @@ void collapse_runs(std::vector<LinearTerm>& terms) {
     terms.erase(kept, terms.end());
 }
 
+bool same_key(const CubicTerm& a, const CubicTerm& b) {
+    return a.factors[0] == b.factors[0] && a.factors[1] == b.factors[1] && a.factors[2] == b.factors[2];
+}
+
+std::size_t count_keys(const std::vector<CubicTerm>& sorted) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < sorted.size(); ++i) count += i == 0 || !same_key(sorted[i], sorted[i - 1]);
+    return count;
+}
+
+/// A term made in place, without moving its factors.
+void push_cubic(std::vector<HigherOrderTerm>& terms, const CubicTerm& term, double coefficient) {
+    HigherOrderTerm& made = terms.emplace_back();
+    made.factors.resize(term.factors.size(), boost::container::default_init);
+    std::ranges::copy(term.factors, made.factors.begin());
+    made.coefficient = coefficient;
+}
+
 /// Moves the sorted terms of three factors in among the sorted ones of more, by key.
 void join_cubic(std::vector<HigherOrderTerm>& higher_order, const std::vector<CubicTerm>& cubic) {
     if (cubic.empty()) return;
@@ -183,10 +213,21 @@ void join_cubic(std::vector<HigherOrderTerm>& higher_order, const std::vector<Cu
         for (; longer != higher_order.end() && std::ranges::lexicographical_compare(longer->factors, factors);
              ++longer)
             joined.push_back(std::move(*longer));
-        joined.push_back({Factors(factors.begin(), factors.end()), term.coefficient});
+        push_cubic(joined, term, term.coefficient);
     }
     std::move(longer, higher_order.end(), std::back_inserter(joined));
     higher_order.swap(joined);
+}
+
+/// What `join_cubic` and `add_sorted` make of sorted terms of three factors alone into nothing: each run of
+/// one key becomes one term, whose coefficient is the run's sum in order, from 0.0. `collapsed` has room.
+void collapse_runs(const std::vector<CubicTerm>& terms, std::vector<HigherOrderTerm>& collapsed) {
+    for (auto next = terms.begin(); next != terms.end();) {
+        const CubicTerm& first = *next;
+        double sum = 0.0;
+        for (; next != terms.end() && same_key(*next, first); ++next) sum += next->coefficient;
+        push_cubic(collapsed, first, sum);
+    }
 }
 
 template <class Item>
@@ -225,11 +266,21 @@ void merge_additions(Terms& terms, Additions& additions, std::uint64_t variable_
         sort_stably(added, variable_bits);
         make_room(held, added);
     });
-    if (!terms.higher_order.empty())
+    const bool is_cubic_alone = terms.higher_order.empty() && additions.higher_order.empty();
+    std::vector<HigherOrderTerm> collapsed;
+    if (is_cubic_alone) {
+        collapsed.reserve(count_keys(additions.cubic));
+    } else if (!terms.higher_order.empty()) {
         reserve_more(terms.higher_order, additions.higher_order.size() + additions.cubic.size());
+    }
     std::vector<VarId> marks = new_marks(terms.active, additions, variable_limit);
     make_room(terms.active, marks);
-    join_cubic(additions.higher_order, additions.cubic);
+    if (is_cubic_alone) {
+        collapse_runs(additions.cubic, collapsed);
+        terms.higher_order.swap(collapsed);
+    } else {
+        join_cubic(additions.higher_order, additions.cubic);
+    }
 
     for_each_array([](auto& held, auto& added) { add_sorted(held, added); });
     insert_sorted(terms.active, marks, std::less<>());
