@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <limits>
 
 #include "utils/expected.hpp"
 #include "utils/grow.hpp"
@@ -70,6 +71,13 @@ std::expected<void, VariableCreationErr> validate_variable_name(std::string_view
     return {};
 }
 
+void check_eras_left(const Environment& environment, std::size_t removals) {
+    const Era era =
+        read_or_panic(environment, [](const EnvironmentRecord& record) noexcept { return record.era; });
+    if (removals > std::numeric_limits<Era>::max() - era)
+        fault("too many variable removals from one environment");
+}
+
 std::vector<VarId> EnvironmentRecord::live_ids() const {
     std::vector<VarId> ids;
     ids.reserve(varcount());
@@ -123,6 +131,7 @@ std::expected<VarRef, VariableCreationErr> create_variable_with_fallback(
 
 std::expected<void, VariableCreationErr> replace_variable(const Environment& environment, VarId index,
                                                           std::string_view name, Vtype vtype) {
+    check_eras_left(environment, 1);
     const auto record = lock_or_panic(environment);
     Variable successor = TRY(checked_variable(*record, name, vtype, std::nullopt));
     reserve_removal_era(*record, index);
@@ -136,8 +145,12 @@ std::expected<void, VariableCreationErr> replace_variable(const Environment& env
 }
 
 void remove_variable(const VarRef& variable) {
+    const bool is_live = read_or_panic(variable.environment, [&](const EnvironmentRecord& record) noexcept {
+        return record.is_live(variable.id);
+    });
+    if (!is_live) return;
+    check_eras_left(variable.environment, 1);
     const auto record = lock_or_panic(variable.environment);
-    if (!record->is_live(variable.id)) return;
     reserve_more(record->ghost_vars, 1);
     reserve_removal_era(*record, variable.id);
     record->variables_lookup.erase(record->variables[variable.id].name, variable.id);

@@ -7,7 +7,8 @@
 //
 // Each removal starts a new era of its environment. A reference or an expression carries the era in which its
 // positions were known to mean their variables; when no slot of theirs has been emptied since, they still do,
-// and when one has, that slot may by now hold another variable, which they must not be taken to mean.
+// and when one has, that slot may by now hold another variable, which they must not be taken to mean. Eras
+// never wrap: a stale reference would pass as live again, so the removal that would run out of them faults.
 //
 // The free functions take the environment's lock themselves; code that reads many slots locks once and asks
 // the record.
@@ -28,14 +29,17 @@
 
 namespace velmora {
 
+/// The number of removals from one environment so far, which names the era that the last of them began.
+using Era = std::uint32_t;
+
 struct EnvironmentRecord {
     std::uint64_t id = 0;
     std::vector<Variable> variables;
     PositionIndex variables_lookup;  ///< The position of every live variable, by the name in its slot.
     std::vector<VarId> ghost_vars;   ///< The positions of the ghost slots, in the order of their removal.
-    std::uint64_t era = 0;           ///< The number of removals so far.
+    Era era = 0;                     ///< The number of removals so far.
     /// The era that the last removal from each slot began; slots past the end were never emptied.
-    std::vector<std::uint64_t> removal_eras;
+    std::vector<Era> removal_eras;
 
     std::size_t varcount() const { return variables.size() - ghost_vars.size(); }
 
@@ -54,19 +58,13 @@ struct EnvironmentRecord {
         return index < variables.size() && (ghost_vars.empty() || variables[index].is_live());
     }
 
-    std::uint64_t removal_era(VarId index) const {
-        return index < removal_eras.size() ? removal_eras[index] : 0;
-    }
+    Era removal_era(VarId index) const { return index < removal_eras.size() ? removal_eras[index] : 0; }
     /// Whether `index`, known in era `known` to mean a variable, still means that one, or its ghost.
-    bool is_current(VarId index, std::uint64_t known) const {
-        return known == era || removal_era(index) <= known;
-    }
+    bool is_current(VarId index, Era known) const { return known == era || removal_era(index) <= known; }
     /// Whether the slot is live and has not been emptied since era `known`.
-    bool holds(VarId index, std::uint64_t known) const { return is_live(index) && is_current(index, known); }
+    bool holds(VarId index, Era known) const { return is_live(index) && is_current(index, known); }
     /// Whether another variable has taken the slot since era `known`.
-    bool is_replaced(VarId index, std::uint64_t known) const {
-        return !is_current(index, known) && is_live(index);
-    }
+    bool is_replaced(VarId index, Era known) const { return !is_current(index, known) && is_live(index); }
 
     /// The slot at `index`, live or not.
     const Variable& at(VarId index) const {
@@ -84,10 +82,12 @@ using Environment = Shared<EnvironmentRecord>;
 struct VarRef {
     Environment environment;
     VarId id;
-    std::uint64_t era;  ///< The environment's era when the reference was made.
+    Era era;  ///< The environment's era when the reference was made.
 
     bool operator==(const VarRef&) const = default;
 };
+// A Python `Variable` holds one, and there are often millions of those.
+static_assert(sizeof(VarRef) == 16);
 
 /// An empty environment with the next id.
 Environment new_environment();
@@ -108,12 +108,17 @@ std::expected<VarRef, VariableCreationErr> create_variable_with_fallback(
     const Environment& environment, std::string_view name, Vtype vtype,
     const std::optional<LazyBounds>& bounds);
 
+/// Faults unless `removals` more removals have eras to begin. It takes no lock, so the environment stays
+/// usable.
+void check_eras_left(const Environment& environment, std::size_t removals);
+
 /// Puts a new variable with its type's default bounds in the slot of a live one, which counts as a removal.
-/// It checks what `create_variable` checks, and a failure changes nothing.
+/// It checks what `create_variable` checks, and a failure changes nothing. It faults as `check_eras_left`
+/// does for one removal, changing nothing.
 std::expected<void, VariableCreationErr> replace_variable(const Environment& environment, VarId index,
                                                           std::string_view name, Vtype vtype);
 
-/// Does nothing when the slot is a ghost already.
+/// Does nothing when the slot is a ghost already; faults as `replace_variable` does.
 void remove_variable(const VarRef& variable);
 
 std::expected<VarRef, VariableNotExistingErr> find_variable(const Environment& environment,

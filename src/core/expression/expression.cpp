@@ -91,8 +91,8 @@ Expression constant_expression(const Environment& environment, double constant) 
     return {environment, constant, {}, lock_or_panic(environment)->era};
 }
 
-std::uint64_t reconcile_eras(const Environment& environment, std::uint64_t a, std::span<const VarId> a_marks,
-                             std::uint64_t b, std::span<const VarId> b_marks) {
+Era reconcile_eras(const Environment& environment, Era a, std::span<const VarId> a_marks, Era b,
+                   std::span<const VarId> b_marks) {
     if (a > b) {
         std::swap(a, b);
         std::swap(a_marks, b_marks);

@@ -22,7 +22,7 @@ struct Expression {
     Environment environment;
     double offset = 0.0;
     TermStore terms;
-    std::uint64_t era = 0;  ///< An era of the environment in which every mark meant its variable.
+    Era era = 0;  ///< An era of the environment in which every mark meant its variable.
 
     /// The number of marked variables, with or without a term.
     std::size_t num_variables() const { return terms->active.size(); }
@@ -58,23 +58,22 @@ inline VarRef marked_variable(const Expression& expression, VarId variable) {
 
 /// The era of the result of an operation between operands of one environment whose marks meant their
 /// variables in eras `a` and `b`: the later one, unless the earlier operand marks a slot emptied since.
-[[gnu::cold]] std::uint64_t reconcile_eras(const Environment& environment, std::uint64_t a,
-                                           std::span<const VarId> a_marks, std::uint64_t b,
-                                           std::span<const VarId> b_marks);
+[[gnu::cold]] Era reconcile_eras(const Environment& environment, Era a, std::span<const VarId> a_marks, Era b,
+                                 std::span<const VarId> b_marks);
 
-inline std::uint64_t joint_era(const Expression& a, const Expression& b) {
+inline Era joint_era(const Expression& a, const Expression& b) {
     if (a.era == b.era) [[likely]]
         return a.era;
     return reconcile_eras(a.environment, a.era, a.terms->active, b.era, b.terms->active);
 }
 
-inline std::uint64_t joint_era(const Expression& a, const VarRef& b) {
+inline Era joint_era(const Expression& a, const VarRef& b) {
     if (a.era == b.era) [[likely]]
         return a.era;
     return reconcile_eras(a.environment, a.era, a.terms->active, b.era, {&b.id, 1});
 }
 
-inline std::uint64_t joint_era(const VarRef& a, const VarRef& b) {
+inline Era joint_era(const VarRef& a, const VarRef& b) {
     if (a.era == b.era) [[likely]]
         return a.era;
     return reconcile_eras(a.environment, a.era, {&a.id, 1}, b.era, {&b.id, 1});

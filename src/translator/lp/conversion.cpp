@@ -139,7 +139,7 @@ class Converter {
     }
 
     LpContext& context_;
-    std::uint64_t era_;  ///< Reading removes no variable.
+    Era era_;  ///< Reading removes no variable.
     boost::container::small_vector<Expression, 4> values_;
 };
 

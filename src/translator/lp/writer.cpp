@@ -226,7 +226,7 @@ class Writer {
     Locked<EnvironmentRecord> environment_;
     /// The era of the expression being written: a slot emptied since then is a removed variable's, also
     /// when another variable has taken it.
-    std::uint64_t era_ = 0;
+    Era era_ = 0;
     std::string text_;
     std::string term_;
 };

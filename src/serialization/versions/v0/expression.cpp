@@ -190,8 +190,8 @@ namespace {
 
 /// Marks of live slots mean their variables now. A mark of a ghost slot means the removed variable, and must
 /// not come to mean the next one in that slot, so it dates from before the slot's removal.
-std::uint64_t era_of_marks(const EnvironmentRecord& environment, std::span<const VarId> marks) {
-    std::uint64_t era = environment.era;
+Era era_of_marks(const EnvironmentRecord& environment, std::span<const VarId> marks) {
+    Era era = environment.era;
     for (const VarId mark : marks) {
         if (!environment.is_live(mark)) era = std::min(era, environment.removal_era(mark) - 1);
     }
@@ -205,7 +205,7 @@ Decoded<Expression> bind_expression(UnboundExpression expression, const Environm
     const std::size_t slots = lock_or_panic(environment)->variables.size();
     if (!marks.empty() && marks.back() >= slots)
         return decode_error("variable ", marks.back(), " is past the end of an environment of size ", slots);
-    const std::uint64_t era = era_of_marks(*lock_or_panic(environment), marks);
+    const Era era = era_of_marks(*lock_or_panic(environment), marks);
     return Expression{environment, expression.offset, std::move(expression.terms), era};
 }
 

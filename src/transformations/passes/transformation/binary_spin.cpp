@@ -95,12 +95,14 @@ PassResult<TransformationOutcome> BinarySpinPass::run(Model model, const Analysi
         for (std::size_t i = 0; i < model.constraints.size(); ++i) visit(model.constraints.edit_lhs(i));
     };
     own_expressions([](Expression& expression) { std::ignore = bring_expression_up_to_date(expression); });
-    const std::uint64_t before = lock_or_panic(model.environment)->era;
+    // Running out of eras halfway would leave the environment half-converted.
+    check_eras_left(model.environment, ids.size());
+    const Era before = lock_or_panic(model.environment)->era;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const auto replaced = replace_variable(model.environment, ids[i], info->map[i].new_name, vtype);
         if (!replaced) return wrap_error({PassErr::Kind::Failed, replaced.error().message()});
     }
-    const std::uint64_t after = lock_or_panic(model.environment)->era;
+    const Era after = lock_or_panic(model.environment)->era;
     own_expressions([&](Expression& expression) {
         if (expression.era == before) expression.era = after;
     });
