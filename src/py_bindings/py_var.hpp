@@ -5,7 +5,14 @@
 
 namespace velmora::py {
 
+/// A `Variable` keeps the reference that it was made with; a removal changes its environment, not it.
+template <>
+inline constexpr bool immutable<VarRef> = true;
+
 ClassSpec describe_class(Type<VarRef>);
+
+// A million variables are a million of these objects: the header, an environment, a position and an era.
+static_assert(sizeof(Instance<VarRef>) == 32);
 
 /// Raises `VariableNotExistingError` for a removed variable.
 const VarRef& require_live(const VarRef& variable);

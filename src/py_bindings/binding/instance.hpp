@@ -4,7 +4,8 @@
 //
 //     ClassSpec describe_class(Type<T>);
 //
-// A payload with `static constexpr bool thread_bound = true` is usable only on the thread that made it.
+// A payload with `static constexpr bool thread_bound = true` is usable only on the thread that made it, and
+// one for which `immutable<T>` holds is only ever borrowed shared, so its objects count no borrows.
 #pragma once
 
 #include <array>
@@ -45,12 +46,36 @@ struct AnyThread {
 template <class T>
 constexpr int spare_objects = 0;
 
+/// Whether no method changes a record of T once it is made. A class of very many small instances sets it,
+/// which spares each instance the count of its borrows.
+template <class T>
+constexpr bool immutable = false;
+
+/// The borrows of a record that may be changed: how many shared ones, or one exclusive.
+class BorrowCount {
+  public:
+    bool conflicts(bool exclusive) const { return exclusive ? count_ != 0 : count_ == exclusive_; }
+    bool is_exclusive() const { return count_ == exclusive_; }
+    void take(bool exclusive) { count_ += exclusive ? exclusive_ : 1; }
+    void release(bool exclusive) { count_ -= exclusive ? exclusive_ : 1; }
+
+  private:
+    static constexpr int exclusive_ = -1;
+    int count_ = 0;
+};
+
+/// Shared borrows of a record that never changes cannot conflict.
+struct NoBorrows {
+    static bool conflicts(bool) { return false; }
+    static bool is_exclusive() { return false; }
+    static void take(bool) {}
+    static void release(bool) {}
+};
+
 template <class T>
 struct Instance {
-    static constexpr int exclusive = -1;
-
     PyObject header;
-    int borrows;  ///< The number of shared borrows, or `exclusive`.
+    [[no_unique_address]] std::conditional_t<immutable<T>, NoBorrows, BorrowCount> borrows;
     [[no_unique_address]] std::conditional_t<ThreadBound<T>, HomeThread, AnyThread> thread;
     T value;
 
@@ -112,7 +137,7 @@ Object emplace_instance(Arguments&&... arguments) {
     static_assert(std::is_nothrow_constructible_v<T, Arguments...>);
     Object object = Object::steal(Instance<T>::allocate(type_object<T>()));
     Instance<T>& instance = Instance<T>::of(object.get());
-    instance.borrows = 0;
+    std::construct_at(&instance.borrows);
     std::construct_at(&instance.thread);
     std::construct_at(&instance.value, std::forward<Arguments>(arguments)...);
     return object;
@@ -125,7 +150,7 @@ Object make_instance(T value, PyTypeObject* type = type_object<T>()) {
     if (type == type_object<T>()) return emplace_instance<T>(std::move(value));
     Object object = Object::steal(type->tp_alloc(type, 0));
     Instance<T>& instance = Instance<T>::of(object.get());
-    instance.borrows = 0;
+    std::construct_at(&instance.borrows);
     std::construct_at(&instance.thread);
     std::construct_at(&instance.value, std::move(value));
     return object;
@@ -142,22 +167,25 @@ template <class T>
 class Borrow {
     using Held = Instance<std::remove_const_t<T>>;
     static constexpr bool is_exclusive = !std::is_const_v<T>;
+    static_assert(!(is_exclusive && immutable<std::remove_const_t<T>>),
+                  "an immutable record cannot be changed");
 
   public:
     explicit Borrow(Object object) : object_(std::move(object)) {
         if (!is_instance<std::remove_const_t<T>>(object_)) throw_wrong_class(object_, Held::type);
         instance().thread.check(object_.get());
-        if (conflicts(instance())) throw_borrow_conflict(is_exclusive);
-        instance().borrows += is_exclusive ? Held::exclusive : 1;
+        if (instance().borrows.conflicts(is_exclusive)) throw_borrow_conflict(is_exclusive);
+        instance().borrows.take(is_exclusive);
     }
     Borrow(Borrow&&) noexcept = default;
     Borrow& operator=(Borrow&&) = delete;
     ~Borrow() {
-        if (object_) instance().borrows -= is_exclusive ? Held::exclusive : 1;
+        if (object_) instance().borrows.release(is_exclusive);
     }
 
     static bool is_possible(const Object& object) {
-        return is_instance<std::remove_const_t<T>>(object) && !conflicts(Held::of(object.get()));
+        return is_instance<std::remove_const_t<T>>(object) &&
+               !Held::of(object.get()).borrows.conflicts(is_exclusive);
     }
 
     T& operator*() const { return instance().value; }
@@ -165,9 +193,6 @@ class Borrow {
     const Object& object() const { return object_; }
 
   private:
-    static bool conflicts(const Held& held) {
-        return is_exclusive ? held.borrows != 0 : held.borrows == Held::exclusive;
-    }
     Held& instance() const { return Held::of(object_.get()); }
 
     Object object_;
@@ -185,7 +210,7 @@ template <PythonClass T>
 const T* peek_exact(PyObject* object) {
     if (!Py_IS_TYPE(object, Instance<T>::type)) return nullptr;
     const Instance<T>& instance = Instance<T>::of(object);
-    return instance.borrows == Instance<T>::exclusive ? nullptr : &instance.value;
+    return instance.borrows.is_exclusive() ? nullptr : &instance.value;
 }
 
 /// Whether `record` is the very payload of `object`, borrowed or not.
