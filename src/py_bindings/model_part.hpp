@@ -14,6 +14,11 @@ class ModelPart {
     explicit ModelPart(const T& owned) noexcept(std::is_nothrow_copy_constructible_v<T>)
         : content_(std::in_place_type<T>, owned) {}
     explicit ModelPart(SharedModel viewed) noexcept : content_(std::move(viewed)) {}
+    /// An owned T made in place from `arguments`.
+    template <class... Arguments>
+    explicit ModelPart(std::in_place_t,
+                       Arguments&&... arguments) noexcept(std::is_nothrow_constructible_v<T, Arguments...>)
+        : content_(std::in_place_type<T>, std::forward<Arguments>(arguments)...) {}
 
     /// Null for a view.
     const T* owned() const { return std::get_if<T>(&content_); }

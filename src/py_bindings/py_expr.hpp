@@ -29,6 +29,18 @@ inline Expression clone_expression_arg(const ExpressionHandle& handle) {
     });
 }
 
+/// A new `Expression` object whose record is what `make()` returns, made in place.
+template <class Make>
+    requires std::is_nothrow_invocable_r_v<Expression, Make&>
+Object make_expression_object(Make make) {
+    struct Made {
+        Make& make;
+        // Converting the result of a call is the one way that it can be made right where it belongs.
+        operator Expression() const noexcept { return make(); }  // NOLINT(google-explicit-constructor)
+    };
+    return emplace_instance<ExpressionHandle>(std::in_place, Made{make});
+}
+
 /// For a view, the environment of its model.
 Environment expression_environment(const ExpressionHandle& handle);
 

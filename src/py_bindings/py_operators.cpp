@@ -97,8 +97,10 @@ Object with_number(PyObject* left, PyObject* right) {
     const auto number = self ? exact_number(other) : std::nullopt;
     if (!number) return {};
     require_live(*self);
-    return to_python(is_sum ? expression_from_variable(*self, 1.0, *number)
-                            : expression_from_variable(*self, *number));
+    const double coefficient = is_sum ? 1.0 : *number;
+    if (coefficient == 0.0) return to_python(expression_from_variable(*self, coefficient));
+    const double constant = is_sum ? *number : 0.0;
+    return make_expression_object([&] noexcept { return monomial_expression(*self, coefficient, constant); });
 }
 
 /// `x * y` and the products with a number, for live variables.

@@ -49,7 +49,11 @@ Outcome add_assign_expression(Expression& target, const Expression& other) {
         target.era == other.era) {
         target.terms.grow_active(other.terms.active_length());
         target.offset += other.offset;
-        target.terms.add(monomial->factors(), monomial->coefficient);
+        if (monomial->degree == 1) {
+            target.terms.add_linear(monomial->slots[0], monomial->coefficient);
+        } else {
+            target.terms.add(monomial->factors(), monomial->coefficient);
+        }
         return {};
     }
     return add_signed(target, other, 1.0);

@@ -78,10 +78,7 @@ void add_product_term(Expression& expression, Factors factors, double coefficien
 }
 
 Expression expression_from_variable(const VarRef& variable, double coefficient, double constant) {
-    if (coefficient != 0.0) {
-        return {variable.environment, constant, TermStore::monomial_of({&variable.id, 1}, coefficient),
-                variable.era};
-    }
+    if (coefficient != 0.0) return monomial_expression(variable, coefficient, constant);
     Expression expression{variable.environment, constant, {}, variable.era};
     add_linear_term(expression, variable.id, coefficient);
     return expression;

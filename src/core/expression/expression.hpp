@@ -48,6 +48,13 @@ void add_product_term(Expression& expression, Factors factors, double coefficien
 /// `coefficient * variable + constant`
 Expression expression_from_variable(const VarRef& variable, double coefficient = 1.0, double constant = 0.0);
 
+/// `expression_from_variable` for a coefficient that is not zero: it allocates nothing.
+inline Expression monomial_expression(const VarRef& variable, double coefficient,
+                                      double constant = 0.0) noexcept {
+    return {variable.environment, constant, TermStore::monomial_of({&variable.id, 1}, coefficient),
+            variable.era};
+}
+
 /// A constant of the environment's present era.
 Expression constant_expression(const Environment& environment, double constant = 0.0);
 

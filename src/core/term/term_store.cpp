@@ -75,9 +75,6 @@ Terms& TermStore::edit() {
     return sorted_.edit();
 }
 
-/// Additions to the same few terms must not pile up without end: every this many, the log may be settled.
-constexpr std::size_t settling_stride = 1 << 16;
-
 template <class Append>
 void TermStore::append(Append append_to) {
     prepare_to_fork();
@@ -122,8 +119,6 @@ void TermStore::add(std::span<const VarId> factors, double coefficient) {
     }
     append([&](Additions& log) { push_term(log, factors, coefficient); });
 }
-
-void TermStore::add_linear(VarId variable, double coefficient) { add({&variable, 1}, coefficient); }
 
 void TermStore::add_quadratic(VarId a, VarId b, double coefficient) {
     add(std::array{std::min(a, b), std::max(a, b)}, coefficient);

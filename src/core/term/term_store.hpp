@@ -66,7 +66,18 @@ class TermStore {
     void mark_active(VarId variable);
 
     /// Each marks its variables and adds to the term's coefficient, which is stored even when it is zero.
-    void add_linear(VarId variable, double coefficient);
+    void add_linear(VarId variable, double coefficient) {
+        // The step of nearly every addition to a sum, inline: an append at the log's end that needs neither
+        // settling nor a larger array.
+        if (log_ && extent_ == Extent::of(*log_) && extent_.total() % settling_stride != 0 &&
+            log_->linear.size() < log_->linear.capacity()) [[likely]] {
+            grow_active(std::uint64_t{variable} + 1);
+            log_->linear.push_back({variable, coefficient});
+            ++extent_.linear;
+            return;
+        }
+        add({&variable, 1}, coefficient);
+    }
     void add_quadratic(VarId a, VarId b, double coefficient);
     /// One factor or more, ascending.
     void add(std::span<const VarId> factors, double coefficient);
@@ -88,6 +99,9 @@ class TermStore {
     }
 
   private:
+    /// Additions to the same few terms must not pile up without end: every this many, the log may be settled.
+    static constexpr std::size_t settling_stride = 1 << 16;
+
     /// How much of each array of the log belongs to this store.
     struct Extent {
         std::uint32_t linear = 0;
