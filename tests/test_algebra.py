@@ -255,7 +255,15 @@ def test_any_program_agrees_with_the_reference(program):
 
 
 @pytest.mark.parametrize(("variables", "count"), [(8, 100), (12, 3000), (3000, 3000), (30, 150_000)])
-@pytest.mark.parametrize("add_up", [sum, vl.quicksum])
+@pytest.mark.parametrize(
+    "add_up",
+    [
+        sum,
+        vl.quicksum,
+        # Items that only the iteration holds are added as they arrive.
+        pytest.param(lambda terms: vl.quicksum(term * 1.0 for term in terms), id="quicksum of fresh items"),
+    ],
+)
 def test_long_sums_keep_each_coefficients_order_of_additions(env, add_up, variables, count):
     generator = random.Random(count)
     vtypes = ["Real"] * variables

@@ -362,6 +362,23 @@ class TestQuicksum:
 
         assert str(vl.quicksum(items())) == "6 * x + y"
 
+    def test_adds_items_that_only_the_iteration_holds_as_it_would_add_held_ones(self, xyz):
+        x, y, z = xyz
+
+        def items():
+            yield 0.1 * x
+            yield x + 1.5
+            yield 2
+            yield 0 * y
+            yield from (c * v for c, v in [(0.2, x), (-0.0, z), (3, y)])
+            yield x * z
+            yield from (c * v for c, v in [(0.3, x), (-3, z), (1e16, y), (-1e16, y), (1, y)])
+
+        fresh, held = vl.quicksum(items()), vl.quicksum(list(items()))
+        assert repr((fresh, fresh.linear_items(), fresh.get_offset())) == repr(
+            (held, held.linear_items(), held.get_offset())
+        )
+
     @pytest.mark.parametrize(
         ("last", "error"),
         [

@@ -64,6 +64,42 @@ const Expression* early_addend(const std::optional<ExpressionHandle>& sum, const
     return addend;
 }
 
+/// The linear terms `c * x` of a sum as they arrive, kept aside while they are few: a short sum of them then
+/// goes into its store at once, sorted and in an array of its own size, where one that grew by each term
+/// would reallocate and sort later.
+class LinearRun {
+  public:
+    /// Whether `addend` is as good as added to `sum` now. An addend of its environment and era is taken until
+    /// the run is full; from then on the sum takes every term as it comes.
+    bool take(Expression& sum, const Expression& addend) {
+        const Monomial* monomial = addend.terms.monomial();
+        if (!monomial || monomial->degree != 1 || is_long_) return false;
+        if (terms_.size() == capacity) {
+            for (const auto& [variable, coefficient] : terms_) sum.terms.add_linear(variable, coefficient);
+            terms_.clear();
+            is_long_ = true;
+            return false;
+        }
+        // What `add_assign_expression` does with a linear monomial, the term itself deferred.
+        sum.terms.grow_active(addend.terms.active_length());
+        sum.offset += addend.offset;
+        terms_.push_back({monomial->slots[0], monomial->coefficient});
+        return true;
+    }
+
+    /// To be called before anything else is added to `sum`, and before it is read.
+    void flush(Expression& sum) {
+        sum.terms.add_linear_terms(terms_);
+        terms_.clear();
+    }
+
+  private:
+    static constexpr std::size_t capacity = 1024;
+
+    boost::container::small_vector<LinearTerm, 32> terms_;
+    bool is_long_ = false;
+};
+
 /// A view given as `start` stays one, so the sum goes into its model's objective: all of it, or nothing when
 /// an item fails.
 ExpressionHandle quicksum(const Object& iterable, std::optional<ExpressionHandle> start) {
@@ -72,10 +108,13 @@ ExpressionHandle quicksum(const Object& iterable, std::optional<ExpressionHandle
         if (auto active = active_environment()) sum.emplace(constant_expression(*std::move(active)));
     }
     const bool infers = !sum;
+    LinearRun run;
     const auto take = [&](const Object& item) {
         if (const Expression* addend = early_addend(sum, item)) {
             // The first item of all; the environment is taken from it for now.
             if (!sum) sum.emplace(Expression{addend->environment, 0.0, {}, addend->era});
+            if (run.take(*sum->owned(), *addend)) return true;
+            run.flush(*sum->owned());
             or_raise(add_assign_expression(*sum->owned(), *addend));
             return true;
         }
@@ -84,6 +123,7 @@ ExpressionHandle quicksum(const Object& iterable, std::optional<ExpressionHandle
         return number.has_value();
     };
     Entries entries = read_entries(iterable, take);
+    if (sum && sum->owned()) run.flush(*sum->owned());
 
     if (infers) {
         const std::optional<Environment> taken =
