@@ -33,6 +33,12 @@ Object forked(const Expression& expression) {
     return emplace_instance<ExpressionHandle>(expression);
 }
 
+/// `to_python(or_raise(product))` with one move fewer.
+Object product_object(std::expected<Expression, DifferentEnvsErr>&& product) {
+    if (!product) raise(product.error());
+    return to_python(*std::move(product));
+}
+
 /// The record of an object that `forked` has just made.
 Expression* payload_of(const Object& fresh) {
     return Instance<ExpressionHandle>::of(fresh.get()).value.owned();
@@ -110,7 +116,7 @@ Object product(PyObject* left, PyObject* right) {
     const VarRef* other = peek_exact<VarRef>(right);
     if (!self || !other) return {};
     require_live(*self);
-    return to_python(or_raise(mul_variable_variable(*self, require_live(*other))));
+    return product_object(mul_variable_variable(*self, require_live(*other)));
 }
 
 Expression negate(const VarRef& self) { return expression_from_variable(require_live(self), -1.0); }
@@ -168,7 +174,7 @@ Object product_shortcut(PyObject* left, PyObject* right) {
     const Expression* self = handle ? handle->owned() : nullptr;
     const VarRef* variable = peek_exact<VarRef>(right);
     if (!self || !variable) return {};
-    return to_python(or_raise(mul_expression_variable(*self, require_live(*variable))));
+    return product_object(mul_expression_variable(*self, require_live(*variable)));
 }
 
 template <auto change>

@@ -116,27 +116,33 @@ Expression multiply_terms(const Expression& left, const Expression& right) {
     return result;
 }
 
-/// `monomial * variable` as a monomial, if that is what the product is: a variable that repeats might
-/// reduce.
-std::optional<TermStore> distinct_product(const Monomial& monomial, VarId variable) {
-    if (monomial.degree >= monomial.slots.size()) return std::nullopt;
-    std::array<VarId, 3> factors = monomial.slots;
+/// Whether `monomial * variable` is a monomial: a variable that repeats might reduce. If so, `factors` begins
+/// with the product's factors, ascending.
+bool is_distinct_product(const Monomial& monomial, VarId variable, std::array<VarId, 3>& factors) {
+    if (monomial.degree >= factors.size()) return false;
+    factors = monomial.slots;
     std::size_t at = monomial.degree;
     for (; at > 0 && factors[at - 1] > variable; --at) factors[at] = factors[at - 1];
     factors[at] = variable;
-    const std::span<const VarId> ascending(factors.data(), monomial.degree + 1);
-    if (std::ranges::adjacent_find(ascending) != ascending.end()) return std::nullopt;
-    return TermStore::monomial_of(ascending, monomial.coefficient);
+    const auto product = std::span(factors).first(monomial.degree + 1U);
+    return std::ranges::adjacent_find(product) == product.end();
+}
+
+TermStore monomial_marking(std::span<const VarId> factors, double coefficient, std::uint64_t active_length) {
+    TermStore store = TermStore::monomial_of(factors, coefficient);
+    store.grow_active(active_length);
+    return store;
 }
 
 /// The result keeps the era of `expression`.
 Expression multiply_by_variable(const Expression& expression, VarId variable) {
     const Monomial* monomial = expression.terms.monomial();
-    if (monomial && expression.offset == 0.0) {
-        if (auto product = distinct_product(*monomial, variable)) {
-            product->grow_active(expression.terms.active_length());
-            return {expression.environment, 0.0, *std::move(product), expression.era};
-        }
+    if (std::array<VarId, 3> factors{};
+        monomial && expression.offset == 0.0 && is_distinct_product(*monomial, variable, factors)) {
+        const auto product = std::span(factors).first(monomial->degree + 1U);
+        return {expression.environment, 0.0,
+                monomial_marking(product, monomial->coefficient, expression.terms.active_length()),
+                expression.era};
     }
     Expression result{expression.environment, 0.0, {}, expression.era};
     result.terms.grow_active(expression.terms.active_length());
