@@ -180,3 +180,19 @@ def test_bound_values():
         Bounds(0, 10**400)
     with pytest.raises(RuntimeError, match=r"^Unbounded cannot be instantiated directly\."):
         Unbounded()
+
+
+def test_names_of_every_length_survive_reuse_clones_and_blobs(env):
+    # Names of up to 15 characters are kept in the slot, longer ones apart from it.
+    names = ["a" + "b" * (length - 1) for length in (1, 14, 15, 16, 17, 200)]
+    xs = [vl.Variable(name) for name in names]
+    for x in xs[::2]:
+        remove(x)
+    # The freed slots of lengths 17, 15 and 1 take names of lengths 14, 16 and 200.
+    renamed = [name[:-1] + "z" for name in names[1::2]]
+    assert [vl.Variable(name).id for name in renamed] == [4, 2, 0]
+    expected = names[1::2] + renamed
+    for environment in (env, vl.Model().deep_clone().environment, vl.Environment.decode(env.encode())):
+        assert sorted(v.name for v in environment.variables()) == sorted(expected)
+        assert all(environment.get_variable(name).name == name for name in expected)
+        assert not any(name in environment for name in names[::2])

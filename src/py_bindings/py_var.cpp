@@ -43,7 +43,7 @@ auto new_variable(std::string_view name, std::optional<Vtype> vtype, const std::
 
 Variable record_of(const VarRef& self) { return or_raise(try_variable(self)); }
 
-std::string name(const VarRef& self) { return record_of(self).name; }
+std::string name(const VarRef& self) { return std::string(record_of(self).name); }
 Vtype vtype(const VarRef& self) { return record_of(self).vtype; }
 LazyBounds bounds(const VarRef& self) { return LazyBounds::of(record_of(self).bounds()); }
 Environment environment(const VarRef& self) { return require_live(self).environment; }

@@ -100,8 +100,8 @@ NamedModel named_contents(const velmora::Model& model) {
             std::vector<std::string> names;
             for (const VarId factor : factors) {
                 const Variable& variable = environment->at(factor);
-                names.push_back(variable.name);
-                named.variables[variable.name] = {variable.vtype, variable.bounds()};
+                names.emplace_back(variable.name);
+                named.variables[std::string(variable.name)] = {variable.vtype, variable.bounds()};
             }
             std::ranges::sort(names);
             terms[names] += coefficient;

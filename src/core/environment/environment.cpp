@@ -178,7 +178,7 @@ std::vector<std::string> live_variable_names(const Environment& environment) {
     std::vector<std::string> names;
     names.reserve(record->varcount());
     for (const Variable& variable : record->variables) {
-        if (variable.is_live()) names.push_back(variable.name);
+        if (variable.is_live()) names.emplace_back(variable.name);
     }
     return names;
 }

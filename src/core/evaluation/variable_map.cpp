@@ -36,7 +36,7 @@ std::expected<VariableMap, EvaluationErr> VariableMap::match(const Environment& 
                                                              ExtraNames extra_names) {
     VariableMap map(environment, subject);
     const auto record = lock_or_panic(environment);
-    const auto name_of = [&](VarId variable) -> const std::string& { return record->at(variable).name; };
+    const auto name_of = [&](VarId variable) -> std::string_view { return record->at(variable).name; };
 
     // Most samples were made for this environment, and then no name needs hashing.
     if (std::ranges::equal(map.live_, names.items(), {}, name_of)) {
@@ -48,7 +48,7 @@ std::expected<VariableMap, EvaluationErr> VariableMap::match(const Environment& 
     VariableOcc mismatch;
     for (const VarId variable : map.live_) {
         const auto position = names.last_position(name_of(variable));
-        if (!position) mismatch.only_in_env.push_back(name_of(variable));
+        if (!position) mismatch.only_in_env.emplace_back(name_of(variable));
         map.positions_[variable] = position.value_or(nowhere);
     }
     const std::size_t matched = map.live_.size() - mismatch.only_in_env.size();

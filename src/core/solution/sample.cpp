@@ -89,7 +89,7 @@ std::expected<SampleOwned, std::variant<VariableNotExistingErr, SampleTranslatio
     for (std::size_t position = 0; position < variables.size(); ++position) {
         const auto environment = lock_or_panic(variables[position].environment);
         const Variable& variable = environment->at(variables[position].id);
-        sample.variable_names.push_back(variable.name);
+        sample.variable_names.push_back(std::string(variable.name));
         sample.var_indices.edit().push_back(variables[position].id);
         if (position >= assignments.size()) continue;
         const auto value = assigned_value(assignments[position], variable.vtype);

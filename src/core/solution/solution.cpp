@@ -33,7 +33,7 @@ Solution solution_for_environment(const Environment& environment, std::size_t ca
     names.reserve(record->varcount());
     for (const VarId id : record->live_ids()) {
         columns.emplace_back(id, record->at(id).vtype, capacity);
-        names.push_back(record->at(id).name);
+        names.emplace_back(record->at(id).name);
     }
     return {.samples = std::move(columns), .variable_names = std::move(names)};
 }

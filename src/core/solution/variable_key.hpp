@@ -14,7 +14,7 @@ using VariableKey = std::variant<std::string, VarRef>;
 
 inline std::expected<std::string, VariableNotExistingErr> variable_key_name(const VariableKey& key) {
     if (const auto* name = std::get_if<std::string>(&key)) return *name;
-    return TRY(try_variable(std::get<VarRef>(key))).name;
+    return std::string(TRY(try_variable(std::get<VarRef>(key))).name);
 }
 
 }  // namespace velmora

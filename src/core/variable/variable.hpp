@@ -2,28 +2,29 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
+#include <string_view>
 
 #include "core/variable/bounds.hpp"
 #include "core/variable/vtype.hpp"
+#include "utils/compact_string.hpp"
 
 namespace velmora {
 
 /// One slot of an environment. The default is the ghost that a removed variable leaves.
 ///
-/// An environment holds one per variable, so it is kept in 56 bytes: the bounds as two numbers and bits that
-/// say which sides have a limit, and the environment's id, which a record shows, as a bit that says whether
-/// it shows that id or 0.
+/// An environment holds one per variable, so it is kept in 40 bytes: the name in 16, the bounds as two
+/// numbers and bits that say which sides have a limit, and the environment's id, which a record shows, as a
+/// bit that says whether it shows that id or 0.
 class Variable {
   public:
     Variable() = default;
     /// A live variable, which shows its environment's id.
-    Variable(std::string name, Vtype vtype, const Bounds& bounds)
-        : name(std::move(name)), vtype(vtype), flags_(shows_env_id) {
+    Variable(std::string_view name, Vtype vtype, const Bounds& bounds)
+        : name(name), vtype(vtype), flags_(shows_env_id) {
         set_bounds(bounds);
     }
 
-    std::string name = "GHOST_VAR";
+    CompactString name = std::string_view("GHOST_VAR");
     Vtype vtype = Vtype::Ghost;
 
     bool is_live() const { return vtype != Vtype::Ghost; }
@@ -55,7 +56,7 @@ class Variable {
     double lower_ = 0.0;
     double upper_ = 0.0;
 };
-static_assert(sizeof(Variable) <= 56);
+static_assert(sizeof(Variable) <= 40);
 
 /// A variable's name is an ASCII letter, then ASCII letters, digits, '_' and ','.
 constexpr bool is_name_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

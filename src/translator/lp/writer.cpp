@@ -110,7 +110,7 @@ class Writer {
         text_ += "Bounds\n";
         const std::size_t start = text_.size();
         for (const Variable& variable : environment_->variables) {
-            const std::string& name = variable.name;
+            const std::string_view name = variable.name;
             const Vtype vtype = variable.vtype;
             const Bounds bounds = variable.bounds();
             if (vtype == Vtype::Spin) return lp_error("LP files cannot contain variables of type SPIN");

@@ -45,7 +45,7 @@ std::expected<Positions, UnsuitableModelErr> list_variables(const Environment& e
             return unsuitable(Kind::Vtype, "variables have different vtypes");
         }
         positions[id] = arrays.variable_names.size();
-        arrays.variable_names.push_back(variable.name);
+        arrays.variable_names.emplace_back(variable.name);
     }
     return positions;
 }

@@ -15,7 +15,7 @@ std::expected<std::vector<std::size_t>, ResultTranslationError> columns_of_varia
         if (variable_is_replaced(variable)) return std::unexpected(VariableNotExistingErr{});
         const auto column = std::ranges::lower_bound(columns, variable.id, {}, &SampleCol::varid);
         if (column == columns.end() || column->varid() != variable.id) {
-            return unexpected_variable(TRY(try_variable(variable)).name);
+            return unexpected_variable(std::string(TRY(try_variable(variable)).name));
         }
         positions.push_back(column - columns.begin());
     }

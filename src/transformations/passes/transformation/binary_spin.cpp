@@ -32,7 +32,7 @@ std::vector<Renaming> choose_names(const Environment& environment, std::span<con
     for (const VarId id : ids) {
         std::string name = concat(prefix, '_', record->at(id).name);
         if (record->is_taken(name)) append(name, '_', sqids_encode(id));
-        map.push_back({record->at(id).name, std::move(name)});
+        map.push_back({std::string(record->at(id).name), std::move(name)});
     }
     return map;
 }

@@ -1,0 +1,32 @@
+#include "utils/compact_string.hpp"
+
+namespace velmora {
+
+CompactString& CompactString::operator=(const CompactString& other) {
+    if (this != &other) *this = CompactString(other);
+    return *this;
+}
+
+CompactString& CompactString::operator=(CompactString&& other) noexcept {
+    if (this != &other) {
+        release();
+        take(other);
+    }
+    return *this;
+}
+
+void CompactString::assign(std::string_view text) {
+    if (text.size() <= inline_capacity) {
+        text.copy(bytes_, text.size());
+        bytes_[tag_byte] = static_cast<char>(inline_capacity - text.size());
+        return;
+    }
+    const std::size_t size = text.size();
+    char* block = new char[sizeof size + size];
+    std::memcpy(block, &size, sizeof size);
+    text.copy(block + sizeof size, size);
+    std::memcpy(bytes_, static_cast<const void*>(&block), sizeof block);
+    bytes_[tag_byte] = heap_tag;
+}
+
+}  // namespace velmora
