@@ -39,10 +39,11 @@ TermStore::TermStore(Terms terms, bool has_quadratic, std::uint64_t active_lengt
     : sorted_(std::move(terms)), active_length_(active_length), has_quadratic_(has_quadratic) {}
 
 void TermStore::start_log() const {
-    Rc<Additions> log = Rc<Additions>::make();
+    Rc<Log> log = Rc<Log>::make();
     if (monomial_.degree != 0) push_term(*log, monomial_.factors(), monomial_.coefficient);
     monomial_ = {};
     extent_ = Extent::of(*log);
+    log->length = extent_.total();
     log_ = std::move(log);
 }
 
@@ -54,15 +55,17 @@ void TermStore::reclaim_log() const {
     log_->cubic.resize(extent_.cubic);
     log_->higher_order.resize(extent_.higher_order);
     log_->active.resize(extent_.active);
+    log_->length = extent_.total();
 }
 
 void TermStore::settle() const {
     if (!log_) start_log();
     if (log_.holders() > 1) {
-        log_ = Rc<Additions>::make(
-            Additions{first(log_->linear, extent_.linear), first(log_->quadratic, extent_.quadratic),
-                      first(log_->cubic, extent_.cubic), first(log_->higher_order, extent_.higher_order),
-                      first(log_->active, extent_.active)});
+        log_ = Rc<Log>::make(
+            Log{{first(log_->linear, extent_.linear), first(log_->quadratic, extent_.quadratic),
+                 first(log_->cubic, extent_.cubic), first(log_->higher_order, extent_.higher_order),
+                 first(log_->active, extent_.active)},
+                extent_.total()});
     }
     reclaim_log();
     merge_additions(sorted_.edit(), *log_, active_length_);
@@ -83,6 +86,7 @@ void TermStore::append(Append append_to) {
     if (!log_) start_log();
     append_to(*log_);
     extent_ = Extent::of(*log_);
+    log_->length = extent_.total();
 }
 
 bool TermStore::become_monomial(std::span<const VarId> factors, double coefficient) {
@@ -104,16 +108,17 @@ void TermStore::add(std::span<const VarId> factors, double coefficient) {
     if (!log_ && become_monomial(factors, coefficient)) return;
     if (factors.size() == 1) {
         // What `append` does when this store reaches the log's end and needs not settle it.
-        if (log_ && extent_ == Extent::of(*log_) && extent_.total() % settling_stride != 0) {
+        if (log_ && reaches_log_end() && extent_.total() % settling_stride != 0) {
             push(log_->linear, {factors[0], coefficient});
+            ++log_->length;
             ++extent_.linear;
             return;
         }
         return append([&](Additions& log) { push(log.linear, {factors[0], coefficient}); });
     }
-    if (factors.size() == 3 && log_ && extent_ == Extent::of(*log_) &&
-        extent_.total() % settling_stride != 0) {
+    if (factors.size() == 3 && log_ && reaches_log_end() && extent_.total() % settling_stride != 0) {
         push(log_->cubic, {{factors[0], factors[1], factors[2]}, coefficient});
+        ++log_->length;
         ++extent_.cubic;
         return;
     }

@@ -69,10 +69,11 @@ class TermStore {
     void add_linear(VarId variable, double coefficient) {
         // The step of nearly every addition to a sum, inline: an append at the log's end that needs neither
         // settling nor a larger array.
-        if (log_ && extent_ == Extent::of(*log_) && extent_.total() % settling_stride != 0 &&
+        if (log_ && reaches_log_end() && extent_.total() % settling_stride != 0 &&
             log_->linear.size() < log_->linear.capacity()) [[likely]] {
             grow_active(std::uint64_t{variable} + 1);
             log_->linear.push_back({variable, coefficient});
+            ++log_->length;
             ++extent_.linear;
             return;
         }
@@ -98,7 +99,7 @@ class TermStore {
     }
     /// Makes sure that a copy made now can be added to without sorting first.
     void prepare_to_fork() const {
-        if (log_ && extent_ != Extent::of(*log_)) reclaim_log();
+        if (log_ && !reaches_log_end()) reclaim_log();
     }
 
   private:
@@ -126,6 +127,13 @@ class TermStore {
         bool operator==(const Extent&) const = default;
     };
 
+    /// The additions of the stores that share it. Its arrays only grow while it is shared, so a store whose
+    /// extent counts all of its items reaches the end of every array.
+    struct Log : Additions {
+        std::size_t length = 0;  ///< The items of all the arrays.
+    };
+
+    bool reaches_log_end() const { return extent_.total() == log_->length; }
     bool become_monomial(std::span<const VarId> factors, double coefficient);
     template <class Append>
     void append(Append append_to);
@@ -136,7 +144,7 @@ class TermStore {
     // Reading rearranges these without changing what they stand for.
     mutable Monomial monomial_;
     mutable CopyOnWrite<Terms> sorted_;
-    mutable Rc<Additions> log_;
+    mutable Rc<Log> log_;
     mutable Extent extent_;
 
     std::uint64_t active_length_ = 0;
