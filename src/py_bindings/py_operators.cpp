@@ -216,7 +216,9 @@ auto power(const ExpressionHandle& self, std::int64_t exponent, bool has_modulus
 
 template <Comparator comparator>
 auto compare(const ExpressionHandle& self, const Object& other) {
-    const Operand operand = operand_of(other);
+    // The commonest right side, a float or an int, is known by its exact type.
+    const auto number = exact_number(other.get());
+    const Operand operand = number ? Operand(*number) : operand_of(other);
     return build_constraint_from_comparison(read_expression(self), comparator, operand);
 }
 

@@ -1,6 +1,8 @@
 #include "core/constraints/collection.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 #include "utils/grow.hpp"
 #include "utils/text.hpp"
@@ -22,7 +24,11 @@ bool entries_match(const ConstraintCollection& a, const ConstraintCollection& b,
 
 }  // namespace
 
-std::string automatic_constraint_name(std::size_t position) { return concat('c', position); }
+std::string automatic_constraint_name(std::size_t position) {
+    std::array<char, 24> text{'c'};
+    char* end = std::to_chars(text.data() + 1, text.data() + text.size(), position).ptr;
+    return std::string(text.data(), end);
+}
 
 NameSource ConstraintCollection::keys() const {
     return {&*entries_, [](const void* entries, std::uint32_t position) -> std::string_view {
@@ -52,16 +58,23 @@ std::expected<Constraint, ConstraintKeyErr> ConstraintCollection::lookup_constra
 std::expected<void, DuplicateConstraintNameErr> ConstraintCollection::insert_constraint(
     Constraint constraint) {
     if (!constraint.is_named()) constraint.name = automatic_constraint_name(size());
-    return insert_entry({constraint.name, std::move(constraint)});
+    const std::string_view key = constraint.name;
+    return append_entry(key, std::string(key), std::move(constraint));
 }
 
 std::expected<void, DuplicateConstraintNameErr> ConstraintCollection::insert_entry(Entry entry) {
+    const std::string_view key = entry.key;
+    return append_entry(key, std::move(entry));
+}
+
+template <class... Parts>
+std::expected<void, DuplicateConstraintNameErr> ConstraintCollection::append_entry(std::string_view key,
+                                                                                   Parts&&... parts) {
     std::vector<Entry>& entries = entries_.edit();
     reserve_more(entries, 1);
-    if (!positions_.insert(entry.key, varid_from_index(entries.size()), keys())) {
-        return std::unexpected(DuplicateConstraintNameErr{std::move(entry.key)});
-    }
-    entries.push_back(std::move(entry));
+    if (!positions_.insert(key, varid_from_index(entries.size()), keys()))
+        return std::unexpected(DuplicateConstraintNameErr{std::string(key)});
+    entries.emplace_back(std::forward<Parts>(parts)...);
     return {};
 }
 

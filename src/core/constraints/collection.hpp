@@ -44,6 +44,9 @@ class ConstraintCollection {
     Expression& edit_lhs(std::size_t position) { return entries_.edit()[position].constraint.lhs; }
 
   private:
+    /// Indexes `key` and appends the entry made of `parts`, whose key it must be.
+    template <class... Parts>
+    std::expected<void, DuplicateConstraintNameErr> append_entry(std::string_view key, Parts&&... parts);
     ConstraintKeyErr missing(const ConstraintKey& key) const;
     /// The keys that `positions_` reads.
     NameSource keys() const;
