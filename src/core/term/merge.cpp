@@ -95,9 +95,12 @@ void sort_stably(std::vector<Term>& terms, int variable_bits) {
     if (unsorted == terms.end()) return;
     if (terms.size() > 500) return sort_many(terms, variable_bits);
     if (terms.size() > 24) return std::stable_sort(terms.begin(), terms.end(), by_key);
+    // An insertion sort, which shifts the greater ones up rather than swapping past each.
     for (; unsorted != terms.end(); ++unsorted) {
-        for (auto at = unsorted; at != terms.begin() && by_key(at[0], at[-1]); --at)
-            std::iter_swap(at, at - 1);
+        Term term = std::move(*unsorted);
+        auto at = unsorted;
+        for (; at != terms.begin() && by_key(term, at[-1]); --at) *at = std::move(at[-1]);
+        *at = std::move(term);
     }
 }
 
