@@ -116,7 +116,12 @@ Object product(PyObject* left, PyObject* right) {
     const VarRef* other = peek_exact<VarRef>(right);
     if (!self || !other) return {};
     require_live(*self);
-    return product_object(mul_variable_variable(*self, require_live(*other)));
+    require_live(*other);
+    if (self->environment == other->environment && self->id != other->id) {
+        const Era era = joint_era(*self, *other);
+        return make_expression_object([&] noexcept { return distinct_product(*self, *other, era); });
+    }
+    return product_object(mul_variable_variable(*self, *other));
 }
 
 Expression negate(const VarRef& self) { return expression_from_variable(require_live(self), -1.0); }
@@ -174,7 +179,15 @@ Object product_shortcut(PyObject* left, PyObject* right) {
     const Expression* self = handle ? handle->owned() : nullptr;
     const VarRef* variable = peek_exact<VarRef>(right);
     if (!self || !variable) return {};
-    return product_object(mul_expression_variable(*self, require_live(*variable)));
+    require_live(*variable);
+    const Monomial* monomial = self->terms.monomial();
+    if (monomial && self->offset == 0.0 && self->environment == variable->environment) {
+        if (const auto factors = distinct_factors(*monomial, variable->id)) {
+            const Era era = joint_era(*self, *variable);
+            return make_expression_object([&] noexcept { return distinct_product(*self, *factors, era); });
+        }
+    }
+    return product_object(mul_expression_variable(*self, *variable));
 }
 
 template <auto change>

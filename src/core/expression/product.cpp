@@ -116,33 +116,12 @@ Expression multiply_terms(const Expression& left, const Expression& right) {
     return result;
 }
 
-/// Whether `monomial * variable` is a monomial: a variable that repeats might reduce. If so, `factors` begins
-/// with the product's factors, ascending.
-bool is_distinct_product(const Monomial& monomial, VarId variable, std::array<VarId, 3>& factors) {
-    if (monomial.degree >= factors.size()) return false;
-    factors = monomial.slots;
-    std::size_t at = monomial.degree;
-    for (; at > 0 && factors[at - 1] > variable; --at) factors[at] = factors[at - 1];
-    factors[at] = variable;
-    const auto product = std::span(factors).first(monomial.degree + 1U);
-    return std::ranges::adjacent_find(product) == product.end();
-}
-
-TermStore monomial_marking(std::span<const VarId> factors, double coefficient, std::uint64_t active_length) {
-    TermStore store = TermStore::monomial_of(factors, coefficient);
-    store.grow_active(active_length);
-    return store;
-}
-
 /// The result keeps the era of `expression`.
 Expression multiply_by_variable(const Expression& expression, VarId variable) {
     const Monomial* monomial = expression.terms.monomial();
-    if (std::array<VarId, 3> factors{};
-        monomial && expression.offset == 0.0 && is_distinct_product(*monomial, variable, factors)) {
-        const auto product = std::span(factors).first(monomial->degree + 1U);
-        return {expression.environment, 0.0,
-                monomial_marking(product, monomial->coefficient, expression.terms.active_length()),
-                expression.era};
+    if (monomial && expression.offset == 0.0) {
+        if (const auto factors = distinct_factors(*monomial, variable))
+            return distinct_product(expression, *factors, expression.era);
     }
     Expression result{expression.environment, 0.0, {}, expression.era};
     result.terms.grow_active(expression.terms.active_length());
@@ -217,12 +196,35 @@ Expression repeat_step(Expression start, std::uint64_t count, Step step, Same sa
 
 }  // namespace
 
+std::optional<std::array<VarId, 3>> distinct_factors(const Monomial& monomial, VarId variable) {
+    std::array<VarId, 3> factors = monomial.slots;
+    if (monomial.degree >= factors.size()) return std::nullopt;
+    std::size_t at = monomial.degree;
+    for (; at > 0 && factors[at - 1] > variable; --at) factors[at] = factors[at - 1];
+    factors[at] = variable;
+    const auto product = std::span(factors).first(monomial.degree + 1U);
+    if (std::ranges::adjacent_find(product) != product.end()) return std::nullopt;
+    return factors;
+}
+
+Expression distinct_product(const Expression& expression, const std::array<VarId, 3>& factors,
+                            Era era) noexcept {
+    const Monomial& monomial = *expression.terms.monomial();
+    Expression product{
+        expression.environment, 0.0,
+        TermStore::monomial_of(std::span(factors).first(monomial.degree + 1U), monomial.coefficient), era};
+    product.terms.grow_active(expression.terms.active_length());
+    return product;
+}
+
+Expression distinct_product(const VarRef& a, const VarRef& b, Era era) noexcept {
+    const std::array factors{std::min(a.id, b.id), std::max(a.id, b.id)};
+    return {a.environment, 0.0, TermStore::monomial_of(factors, 1.0), era};
+}
+
 std::expected<Expression, DifferentEnvsErr> mul_variable_variable(const VarRef& a, const VarRef& b) {
     if (a.environment != b.environment) return std::unexpected(DifferentEnvsErr{});
-    if (a.id != b.id) {
-        const std::array factors{std::min(a.id, b.id), std::max(a.id, b.id)};
-        return Expression{a.environment, 0.0, TermStore::monomial_of(factors, 1.0), joint_era(a, b)};
-    }
+    if (a.id != b.id) return distinct_product(a, b, joint_era(a, b));
     Expression result{a.environment, 0.0, {}, joint_era(a, b)};
     add_quadratic_term(result, a.id, b.id, 1.0);
     return result;

@@ -2,9 +2,24 @@
 // in which partial products are added is fixed, since it decides the last bits of each coefficient.
 #pragma once
 
+#include <array>
+#include <optional>
+
 #include "core/expression/expression.hpp"
 
 namespace velmora {
+
+/// The factors of `monomial * variable`, ascending, if none of them repeats: a repeat might reduce.
+std::optional<std::array<VarId, 3>> distinct_factors(const Monomial& monomial, VarId variable);
+
+/// What `mul_expression_variable` gives for a monomial `expression` without offset and a variable of its
+/// environment, whose `distinct_factors` are `factors`, and their joint era. It allocates nothing.
+Expression distinct_product(const Expression& expression, const std::array<VarId, 3>& factors,
+                            Era era) noexcept;
+
+/// What `mul_variable_variable` gives for distinct variables of one environment and their joint era. It
+/// allocates nothing.
+Expression distinct_product(const VarRef& a, const VarRef& b, Era era) noexcept;
 
 /// Not pruned, so the square of a Binary or Spin variable keeps an empty quadratic store.
 std::expected<Expression, DifferentEnvsErr> mul_variable_variable(const VarRef& a, const VarRef& b);
