@@ -163,14 +163,15 @@ Object sum_shortcut(PyObject* left, PyObject* right) {
         or_raise(add_assign_expression(*payload_of(sum), *addend));
         return sum;
     }
-    std::optional<Operand> operand = exact_number(right);
-    if (const VarRef* variable = peek_exact<VarRef>(right);
-        variable && variable->environment == self->environment)
-        operand = require_live(*variable);
-    if (!operand) return {};
-    Object sum = forked(*self);
-    or_raise(add_assign(*payload_of(sum), *operand));
-    return sum;
+    const auto added = [&](const Operand& operand) {
+        Object sum = forked(*self);
+        or_raise(add_assign(*payload_of(sum), operand));
+        return sum;
+    };
+    if (const auto number = exact_number(right)) return added(*number);
+    const VarRef* variable = peek_exact<VarRef>(right);
+    if (!variable || variable->environment != self->environment) return {};
+    return added(require_live(*variable));
 }
 
 /// `e * x` for an owned `e` and a live variable `x`.
@@ -239,8 +240,7 @@ auto compare(const ExpressionHandle& self, const Object& other) {
 
 }  // namespace
 
-std::optional<double> exact_number(PyObject* object) {
-    if (PyFloat_CheckExact(object)) return PyFloat_AS_DOUBLE(object);
+std::optional<double> exact_integer(PyObject* object) {
     if (!PyLong_CheckExact(object)) return std::nullopt;
     const double value = PyLong_AsDouble(object);
     if (value == -1.0 && PyErr_Occurred()) {

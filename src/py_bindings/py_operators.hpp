@@ -5,9 +5,15 @@
 
 namespace velmora::py {
 
+/// `exact_number` of an object that is not a float.
+std::optional<double> exact_integer(PyObject* object);
+
 /// A Python float or int, as `try_operand` converts it; nothing for any other object, even one that
 /// `try_operand` takes as a number.
-std::optional<double> exact_number(PyObject* object);
+inline std::optional<double> exact_number(PyObject* object) {
+    if (PyFloat_CheckExact(object)) return PyFloat_AS_DOUBLE(object);
+    return exact_integer(object);
+}
 
 /// The object as a number, a live variable or an expression, tried in that order.
 std::optional<Operand> try_operand(const Object& object);

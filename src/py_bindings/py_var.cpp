@@ -60,10 +60,7 @@ std::string debug_text(const VarRef& self) {
 
 }  // namespace
 
-const VarRef& require_live(const VarRef& variable) {
-    if (variable_is_missing(variable)) raise(VariableNotExistingErr{});
-    return variable;
-}
+void raise_variable_not_existing() { raise(VariableNotExistingErr{}); }
 
 const VarRef& require_unreplaced(const VarRef& variable) {
     if (variable_is_replaced(variable)) raise(VariableNotExistingErr{});

@@ -70,7 +70,7 @@ class TermStore {
         // The step of nearly every addition to a sum, inline: an append at the log's end that needs neither
         // settling nor a larger array.
         if (log_ && reaches_log_end() && extent_.total() % settling_stride != 0 &&
-            log_->linear.size() < log_->linear.capacity()) [[likely]] {
+            log_->linear.size() != log_->linear.capacity()) [[likely]] {
             grow_active(std::uint64_t{variable} + 1);
             log_->linear.push_back({variable, coefficient});
             ++log_->length;
