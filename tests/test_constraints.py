@@ -153,3 +153,20 @@ def test_equality_ignores_the_order_of_entries(xy):
     model = vl.Model()
     model.add_constraint(xy[0] <= math.nan)
     assert model.constraints == model.constraints != a
+
+
+def test_many_keys_stay_found_through_growth_and_removals(xy):
+    collection, expected = vl.ConstraintCollection(), []
+    for rhs in range(3000):
+        collection += (xy[0] <= rhs, f"k{rhs}")
+        expected.append(f"k{rhs}")
+    for rhs in range(0, 3000, 3):  # each removal moves the last entry into the gap
+        position = expected.index(f"k{rhs}")
+        expected[position] = expected[-1]
+        expected.pop()
+        collection.remove(f"k{rhs}")
+    assert keys(collection) == expected
+    assert all(collection[key].rhs == int(key[1:]) for key in expected)
+    for rhs in range(0, 3000, 3):
+        with pytest.raises(errors.NoConstraintForKeyError):
+            collection[f"k{rhs}"]

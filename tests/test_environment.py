@@ -196,3 +196,13 @@ def test_names_of_every_length_survive_reuse_clones_and_blobs(env):
         assert sorted(v.name for v in environment.variables()) == sorted(expected)
         assert all(environment.get_variable(name).name == name for name in expected)
         assert not any(name in environment for name in names[::2])
+
+
+def test_every_name_is_found_through_growth_removals_and_reuse(env):
+    xs = {f"v{i}": vl.Variable(f"v{i}") for i in range(3000)}
+    for i in range(0, 3000, 3):
+        remove(xs.pop(f"v{i}"))
+    xs |= {f"w{i}": vl.Variable(f"w{i}") for i in range(1500)}  # 1000 into freed slots, 500 appended
+    assert all(env.get_variable(name) == x for name, x in xs.items())
+    assert not any(f"v{i}" in env for i in range(0, 3000, 3))
+    assert sorted(x.id for x in xs.values()) == list(range(3500))

@@ -36,7 +36,7 @@ std::expected<Variable, VariableCreationErr> well_formed_variable(std::string_vi
                                                                   const std::optional<LazyBounds>& bounds) {
     TRY(validate_variable_name(name));
     const Bounds resolved = TRY(resolve_bounds(vtype, bounds));
-    return Variable{std::string(name), vtype, resolved};
+    return Variable{name, vtype, resolved};
 }
 
 std::expected<Variable, VariableCreationErr> checked_variable(const EnvironmentRecord& record,
