@@ -325,6 +325,31 @@ def test_higher_order_sums_that_share_a_beginning_stay_apart(env, others):
     assert [repr(e) for e in (longer, second, first, base)] == [repr(e) for e in fresh]
 
 
+# The branches append to different arrays of the beginning's log, each of which it must see as grown.
+@pytest.mark.parametrize("degrees", [(1, 2), (2, 1), (3, 1), (1, 3), (4, 2), (2, 3)])
+def test_sums_that_share_a_beginning_stay_apart_whatever_they_append(env, degrees):
+    xs = [vl.Variable(name) for name in "abcdefgh"]
+
+    def addend(degree, first):
+        return math.prod(xs[first : first + degree], start=2.0)
+
+    def beginning():
+        return xs[0] + xs[6] * xs[7]
+
+    base = beginning()
+    first = base + addend(degrees[0], 1)
+    second = base + addend(degrees[1], 2)
+    longer = first + xs[5]
+    base += xs[5]
+    fresh = [
+        beginning() + addend(degrees[0], 1) + xs[5],
+        beginning() + addend(degrees[1], 2),
+        beginning() + addend(degrees[0], 1),
+        beginning() + xs[5],
+    ]
+    assert [repr(e) for e in (longer, second, first, base)] == [repr(e) for e in fresh]
+
+
 def test_a_row_that_pruning_has_emptied_still_counts(env):
     x, y, z = (vl.Variable(name) for name in "xyz")
     emptied = (x * y - x * y + y * z) * 1

@@ -68,7 +68,8 @@ class TermStore {
     /// Each marks its variables and adds to the term's coefficient, which is stored even when it is zero.
     void add_linear(VarId variable, double coefficient) {
         // The step of nearly every addition to a sum, inline: an append at the log's end that needs neither
-        // settling nor a larger array.
+        // settling nor a larger array. Tested with `!=`, the room for the term is what `push_back` tests,
+        // which then compiles without its way of growing the array.
         if (log_ && reaches_log_end() && extent_.total() % settling_stride != 0 &&
             log_->linear.size() != log_->linear.capacity()) [[likely]] {
             grow_active(std::uint64_t{variable} + 1);
