@@ -197,14 +197,13 @@ Expression repeat_step(Expression start, std::uint64_t count, Step step, Same sa
 }  // namespace
 
 std::optional<std::array<VarId, 3>> distinct_factors(const Monomial& monomial, VarId variable) {
-    std::array<VarId, 3> factors = monomial.slots;
-    if (monomial.degree >= factors.size()) return std::nullopt;
-    std::size_t at = monomial.degree;
-    for (; at > 0 && factors[at - 1] > variable; --at) factors[at] = factors[at - 1];
-    factors[at] = variable;
-    const auto product = std::span(factors).first(monomial.degree + 1U);
-    if (std::ranges::adjacent_find(product) != product.end()) return std::nullopt;
-    return factors;
+    const VarId a = monomial.slots[0];
+    const VarId b = monomial.slots[1];
+    if (monomial.degree == 1 && variable != a)
+        return std::array{std::min(a, variable), std::max(a, variable), 0U};
+    if (monomial.degree != 2 || a == b || variable == a || variable == b) return std::nullopt;
+    if (variable < a) return std::array{variable, a, b};
+    return variable < b ? std::array{a, variable, b} : std::array{a, b, variable};
 }
 
 Expression distinct_product(const Expression& expression, const std::array<VarId, 3>& factors,

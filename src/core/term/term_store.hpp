@@ -36,7 +36,8 @@ class TermStore {
     static TermStore monomial_of(std::span<const VarId> factors, double coefficient) {
         TermStore store;
         store.monomial_.coefficient = coefficient;
-        for (const VarId factor : factors) store.monomial_.slots[store.monomial_.degree++] = factor;
+        std::ranges::copy(factors, store.monomial_.slots.begin());
+        store.monomial_.degree = static_cast<std::uint8_t>(factors.size());
         store.active_length_ = std::uint64_t{factors.back()} + 1;
         store.has_quadratic_ = factors.size() == 2;
         return store;
