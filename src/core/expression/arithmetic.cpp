@@ -51,6 +51,8 @@ Outcome add_assign_expression(Expression& target, const Expression& other) {
         target.offset += other.offset;
         if (monomial->degree == 1) {
             target.terms.add_linear(monomial->slots[0], monomial->coefficient);
+        } else if (monomial->degree == 3) {
+            target.terms.add_cubic(monomial->slots, monomial->coefficient);
         } else {
             target.terms.add(monomial->factors(), monomial->coefficient);
         }

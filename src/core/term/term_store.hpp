@@ -81,6 +81,18 @@ class TermStore {
         }
         add({&variable, 1}, coefficient);
     }
+    /// The same inline step for a term of three factors, ascending.
+    void add_cubic(const std::array<VarId, 3>& factors, double coefficient) {
+        if (log_ && reaches_log_end() && extent_.total() % settling_stride != 0 &&
+            log_->cubic.size() != log_->cubic.capacity()) [[likely]] {
+            grow_active(std::uint64_t{factors[2]} + 1);
+            log_->cubic.push_back({factors, coefficient});
+            ++log_->length;
+            ++extent_.cubic;
+            return;
+        }
+        add(factors, coefficient);
+    }
     void add_quadratic(VarId a, VarId b, double coefficient);
     /// One factor or more, ascending.
     void add(std::span<const VarId> factors, double coefficient);
