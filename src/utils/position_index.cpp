@@ -34,16 +34,17 @@ constexpr std::size_t fewest_slots = 8;
 // behind it back. So the entries stand in the order of their hashes, and the table grows by half in one pass.
 struct PositionIndex::Table {
     std::vector<Entry> slots;
+    std::size_t capacity = 0;  ///< The number of slots, kept apart for the probes.
     std::size_t size = 0;
 
     std::size_t home(std::uint32_t hash) const {
-        return static_cast<std::size_t>((std::uint64_t{hash} * slots.size()) >> 32);
+        return static_cast<std::size_t>((std::uint64_t{hash} * capacity) >> 32);
     }
-    std::size_t next(std::size_t slot) const { return slot + 1 == slots.size() ? 0 : slot + 1; }
+    std::size_t next(std::size_t slot) const { return slot + 1 == capacity ? 0 : slot + 1; }
     /// How far the entry in `slot` stands from its home.
     std::size_t distance(std::size_t slot) const {
         const std::size_t from = home(slots[slot].hash);
-        return slot >= from ? slot - from : slot + slots.size() - from;
+        return slot >= from ? slot - from : slot + capacity - from;
     }
 
     /// The slot of the first entry with `hash` that `matches`, or of none.
@@ -89,23 +90,24 @@ struct PositionIndex::Table {
 
     /// Makes room for `count` entries; nothing changes when that fails.
     void reserve(std::size_t count) {
-        if (slots_for(count) <= slots.size()) return;
+        if (slots_for(count) <= capacity) return;
         Table grown;
-        grown.slots.resize(std::max({slots_for(count), slots.size() + slots.size() / 2, fewest_slots}));
+        grown.capacity = std::max({slots_for(count), capacity + capacity / 2, fewest_slots});
+        grown.slots.resize(grown.capacity);
         // The entries stand in the order of their hashes, once those at the start that wrapped around from
         // the end are taken last. In that order each takes the first free slot from its home on, as `place`
         // would have put it, until one would pass the end.
         std::size_t wrapped = 0;
-        while (wrapped < slots.size() && !slots[wrapped].is_empty() && home(slots[wrapped].hash) > wrapped)
+        while (wrapped < capacity && !slots[wrapped].is_empty() && home(slots[wrapped].hash) > wrapped)
             ++wrapped;
         std::size_t first_free = 0;
-        const auto put = [&grown, &first_free, end = grown.slots.size()](const Entry& entry) {
+        const auto put = [&grown, &first_free](const Entry& entry) {
             const std::size_t slot = std::max(grown.home(entry.hash), first_free);
-            if (slot >= end) return grown.place(entry);
+            if (slot >= grown.capacity) return grown.place(entry);
             grown.slots[slot] = entry;
             first_free = slot + 1;
         };
-        for (std::size_t slot = wrapped; slot < slots.size(); ++slot) {
+        for (std::size_t slot = wrapped; slot < capacity; ++slot) {
             if (!slots[slot].is_empty()) put(slots[slot]);
         }
         for (std::size_t slot = 0; slot < wrapped; ++slot) put(slots[slot]);
