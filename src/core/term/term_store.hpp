@@ -67,7 +67,7 @@ class TermStore {
     void mark_active(VarId variable);
 
     /// Each marks its variables and adds to the term's coefficient, which is stored even when it is zero.
-    void add_linear(VarId variable, double coefficient) {
+    [[gnu::always_inline]] void add_linear(VarId variable, double coefficient) {
         // The step of nearly every addition to a sum, inline: an append at the log's end that needs neither
         // settling nor a larger array. Tested with `!=`, the room for the term is what `push_back` tests,
         // which then compiles without its way of growing the array.

@@ -144,7 +144,8 @@ Member setitem() {
 /// reference to nothing for the others.
 template <auto forward, auto reflected, auto shortcut = nullptr>
 Member binary(int number) {
-    return detail::fill(number, [](PyObject* left, PyObject* right) {
+    // Inlined into the function that the class's slot points to, which is then the only call on the way in.
+    return detail::fill(number, [](PyObject* left, PyObject* right) __attribute__((always_inline)) {
         return guarded_call([&] {
             if constexpr (!std::is_null_pointer_v<decltype(shortcut)>) {
                 if (Object result = shortcut(left, right)) return result.release();
