@@ -1,5 +1,6 @@
 """A variable that a substitution removed stays removed, also once another variable has taken its slot."""
 
+import math
 import pickle
 from types import SimpleNamespace
 
@@ -99,6 +100,17 @@ def test_what_was_made_after_the_removal_or_without_the_variable_means_what_it_s
     assert decoded.get_variable("z").name == "z"
     solution = vl.Solution.from_dicts([{"y": 1, "z": 5}], env=decoded.environment)
     assert [m.evaluate(solution).obj_values.tolist() for m in (s.model, decoded)] == [[56], [56]]
+
+
+@pytest.mark.parametrize(("factors", "text"), [(1, "2 * x * w"), (2, "2 * x * y * w")])
+def test_a_monomial_made_before_a_removal_multiplies_a_variable_made_after_it(factors, text):
+    model = vl.Model()
+    x, y, gone = (model.add_variable(name) for name in ["x", "y", "gone"])
+    monomial = math.prod([x, y][:factors], start=2.0)
+    model.substitute(gone, 1 * y)
+    w = model.add_variable("w")
+    product = monomial * w
+    assert (str(product), [v.name for v in product.variables()]) == (text, [*"xy"[:factors], "w"])
 
 
 def test_a_decoded_model_keeps_a_term_of_a_removed_variable_apart_from_its_successor():
