@@ -20,6 +20,8 @@ def test_one_environment_is_active_for_each_thread():
     def other_thread():
         with pytest.raises(errors.NoActiveEnvironmentFoundError, match=r"^no active environment found\.$"):
             vl.Variable("x")
+        # An exit where nothing is active leaves the other threads' environments active.
+        vl.Environment().__exit__(None, None, None)
         vl.Environment().__enter__()
         seen.append(vl.Variable("x"))
 

@@ -67,17 +67,30 @@ Object thread_dict() {
     return Object::borrow(dict);
 }
 
+/// How many threads' dicts hold an environment, changed with the interpreter lock held. While it is zero,
+/// which is nearly always, no dict needs reading. A thread that ends inside a `with` block leaves it too
+/// high, which only costs that reading.
+std::size_t active_count = 0;
+
+PyObject* stored_environment() {
+    return PyDict_GetItem(thread_dict().get(), class_object<Environment>().get());
+}
+
 Object activate_environment(const Ref<Environment>& self) {
     if (active_environment()) {
         throw make_error(ErrorClass::MultipleActiveEnvironmentsError,
                          "multiple active environments are not allowed");
     }
     thread_dict().set_item(class_object<Environment>(), self.object());
+    ++active_count;
     return self.object();
 }
 
 void deactivate_environment(const Environment&, const Object&, const Object&, const Object&) {
+    PyObject* stored = active_count != 0 ? stored_environment() : nullptr;
+    const bool was_active = stored && stored != Py_None;
     thread_dict().set_item(class_object<Environment>(), Object::none());
+    if (was_active) --active_count;
 }
 
 std::size_t num_live_variables(const Environment& self) { return lock_or_panic(self)->varcount(); }
@@ -92,7 +105,7 @@ bool environments_equal(const Environment& self, const Environment& other) { ret
 }  // namespace
 
 std::optional<Environment> active_environment() {
-    PyObject* active = PyDict_GetItem(thread_dict().get(), class_object<Environment>().get());
+    PyObject* active = active_count != 0 ? stored_environment() : nullptr;
     if (!active) return std::nullopt;
     return extract<std::optional<Environment>>(Object::borrow(active));
 }
