@@ -89,19 +89,27 @@ void sort_many(std::vector<CubicTerm>& terms, int variable_bits) {
     });
 }
 
+/// Sorts `terms` from `unsorted` on, the ones before it being in order: for a few terms.
+template <class Iterator>
+void insertion_sort(Iterator begin, Iterator unsorted, Iterator end) {
+    // Shifts the greater ones up rather than swapping past each.
+    for (; unsorted != end; ++unsorted) {
+        auto term = std::move(*unsorted);
+        auto at = unsorted;
+        for (; at != begin && by_key(term, at[-1]); --at) *at = std::move(at[-1]);
+        *at = std::move(term);
+    }
+}
+
+constexpr std::size_t few_terms = 24;
+
 template <class Term>
 void sort_stably(std::vector<Term>& terms, int variable_bits) {
     auto unsorted = std::is_sorted_until(terms.begin(), terms.end(), by_key);
     if (unsorted == terms.end()) return;
     if (terms.size() > 500) return sort_many(terms, variable_bits);
-    if (terms.size() > 24) return std::stable_sort(terms.begin(), terms.end(), by_key);
-    // An insertion sort, which shifts the greater ones up rather than swapping past each.
-    for (; unsorted != terms.end(); ++unsorted) {
-        Term term = std::move(*unsorted);
-        auto at = unsorted;
-        for (; at != terms.begin() && by_key(term, at[-1]); --at) *at = std::move(at[-1]);
-        *at = std::move(term);
-    }
+    if (terms.size() > few_terms) return std::stable_sort(terms.begin(), terms.end(), by_key);
+    insertion_sort(terms.begin(), unsorted, terms.end());
 }
 
 /// The marks of `additions` that `active` lacks, ascending.
@@ -175,16 +183,21 @@ void add_sorted(std::vector<Term>& terms, std::vector<Term>& additions) {
 }
 
 /// What `add_sorted` makes of sorted additions to nothing: each run of one key becomes one term, whose
-/// coefficient is the run's sum in order, from 0.0.
-void collapse_runs(std::vector<LinearTerm>& terms) {
-    auto kept = terms.begin();
-    for (auto next = terms.begin(); next != terms.end(); ++kept) {
+/// coefficient is the run's sum in order, from 0.0. Returns the end of the terms kept.
+template <class Iterator>
+Iterator collapse_runs(Iterator begin, Iterator end) {
+    auto kept = begin;
+    for (auto next = begin; next != end; ++kept) {
         const VarId variable = next->variable;
         double sum = 0.0;
-        for (; next != terms.end() && next->variable == variable; ++next) sum += next->coefficient;
+        for (; next != end && next->variable == variable; ++next) sum += next->coefficient;
         *kept = {variable, sum};
     }
-    terms.erase(kept, terms.end());
+    return kept;
+}
+
+void collapse_runs(std::vector<LinearTerm>& terms) {
+    terms.erase(collapse_runs(terms.begin(), terms.end()), terms.end());
 }
 
 bool same_key(const CubicTerm& a, const CubicTerm& b) {
@@ -239,6 +252,24 @@ void make_room(std::vector<Item>& items, const std::vector<Item>& additions) {
 }
 
 }  // namespace
+
+Terms sorted_linear_terms(std::span<LinearTerm> additions, std::uint64_t variable_limit) {
+    Terms terms;
+    if (additions.size() > few_terms) {
+        Additions log;
+        log.linear.assign(additions.begin(), additions.end());
+        merge_additions(terms, log, variable_limit);
+        return terms;
+    }
+    // What the first sorting in `merge_additions` does, in place and without the log's arrays.
+    insertion_sort(additions.begin(), std::is_sorted_until(additions.begin(), additions.end(), by_key),
+                   additions.end());
+    const auto kept = collapse_runs(additions.begin(), additions.end());
+    terms.linear.assign(additions.begin(), kept);
+    terms.active.reserve(terms.linear.size());
+    for (const LinearTerm& term : terms.linear) terms.active.push_back(term.variable);
+    return terms;
+}
 
 void merge_additions(Terms& terms, Additions& additions, std::uint64_t variable_limit) {
     const auto for_each_array = [&](auto step) {

@@ -125,7 +125,7 @@ void TermStore::add(std::span<const VarId> factors, double coefficient) {
     append([&](Additions& log) { push_term(log, factors, coefficient); });
 }
 
-void TermStore::add_linear_terms(std::span<const LinearTerm> terms) {
+void TermStore::add_linear_terms(std::span<LinearTerm> terms) {
     const bool is_blank = !log_ && monomial_.degree == 0 && sorted_.is_default();
     // One term alone becomes a monomial, which allocates nothing.
     if (!is_blank || terms.size() < 2) {
@@ -134,11 +134,7 @@ void TermStore::add_linear_terms(std::span<const LinearTerm> terms) {
     }
     // The log that the additions would make, settled as reading it would settle it.
     for (const LinearTerm& term : terms) grow_active(std::uint64_t{term.variable} + 1);
-    Additions additions;
-    additions.linear.assign(terms.begin(), terms.end());
-    Terms sorted;
-    merge_additions(sorted, additions, active_length_);
-    sorted_ = CopyOnWrite<Terms>(std::move(sorted));
+    sorted_ = CopyOnWrite<Terms>(sorted_linear_terms(terms, active_length_));
 }
 
 void TermStore::add_quadratic(VarId a, VarId b, double coefficient) {

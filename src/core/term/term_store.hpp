@@ -97,8 +97,9 @@ class TermStore {
     /// One factor or more, ascending.
     void add(std::span<const VarId> factors, double coefficient);
     /// What `add_linear` of each term in turn makes. An empty store puts them in order at once, in an array
-    /// of their own size: for the last addition to a short sum, which is read as soon as it is made.
-    void add_linear_terms(std::span<const LinearTerm> terms);
+    /// of their own size: for the last addition to a short sum, which is read as soon as it is made. `terms`
+    /// is used up.
+    void add_linear_terms(std::span<LinearTerm> terms);
 
     void negate();
     /// Multiplies every coefficient, then prunes.
