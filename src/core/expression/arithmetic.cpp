@@ -61,12 +61,6 @@ Outcome add_assign_expression(Expression& target, const Expression& other) {
     return add_signed(target, other, 1.0);
 }
 
-bool sum_reads_types(const Expression& other) {
-    if (const Monomial* monomial = other.terms.monomial())
-        return monomial->degree == 2 && monomial->slots[0] == monomial->slots[1];
-    return other.terms.has_quadratic();
-}
-
 Outcome add_assign(Expression& target, const Operand& operand) {
     return std::visit([&](const auto& other) { return add_signed(target, other, 1.0); }, operand);
 }

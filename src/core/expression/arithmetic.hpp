@@ -15,8 +15,13 @@ std::expected<void, DifferentEnvsErr> add_assign_expression(Expression& target, 
 
 std::expected<void, DifferentEnvsErr> add_assign(Expression& target, const Operand& operand);
 
-/// Whether adding `other` to an expression reads the type of a variable, as the square of one does.
-bool sum_reads_types(const Expression& other);
+/// Whether adding `other` to an expression reads the type of a variable, as the square of one does. Inline,
+/// as `quicksum` asks it of every item.
+inline bool sum_reads_types(const Expression& other) {
+    if (const Monomial* monomial = other.terms.monomial())
+        return monomial->degree == 2 && monomial->slots[0] == monomial->slots[1];
+    return other.terms.has_quadratic();
+}
 std::expected<void, DifferentEnvsErr> subtract_assign(Expression& target, const Operand& operand);
 std::expected<void, DifferentEnvsErr> multiply_assign(Expression& target, const Operand& operand);
 
