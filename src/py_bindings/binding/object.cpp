@@ -79,12 +79,6 @@ Object Object::call(std::span<const Object> arguments) const {
 
 Object Object::iter() const { return run(PyObject_GetIter, pointer_); }
 
-Object Object::next() const {
-    PyObject* item = running_python([&] { return PyIter_Next(pointer_); });
-    if (!item && PyErr_Occurred()) throw_pending_error();
-    return Object(item);
-}
-
 bool Object::truth() const {
     return check_status(running_python([&] { return PyObject_IsTrue(pointer_); })) != 0;
 }

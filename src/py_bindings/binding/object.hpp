@@ -69,8 +69,16 @@ class Object {
     Object call(std::span<const Object> arguments) const;
     /// `iter(self)`
     Object iter() const;
-    /// The next item of an iterator, or a reference to nothing at its end.
-    Object next() const;
+    /// The next item of an iterator, or a reference to nothing at its end. Inline, as loops over items call
+    /// it for each: what `PyIter_Next` does, without its call.
+    Object next() const {
+        PyObject* item = running_python([&] { return Py_TYPE(pointer_)->tp_iternext(pointer_); });
+        if (!item && PyErr_Occurred()) {
+            if (!PyErr_ExceptionMatches(PyExc_StopIteration)) throw_pending_error();
+            PyErr_Clear();
+        }
+        return Object(item);
+    }
     bool truth() const;
     std::string str() const;
     std::string repr() const;
