@@ -403,3 +403,20 @@ class TestQuicksum:
         with pytest.raises(ZeroDivisionError):
             vl.quicksum(items, model.objective)
         assert str(model.objective) == ""
+
+    def test_an_iterator_that_raises_stop_iteration_ends_the_sum(self, xyz):
+        class Countdown:
+            def __init__(self):
+                self.left = 3
+
+            def __iter__(self):
+                return self
+
+            def __next__(self):
+                if self.left == 0:
+                    raise StopIteration("the end, not a failure")
+                self.left -= 1
+                return self.left * xyz[0]
+
+        assert repr(vl.quicksum(Countdown())) == repr(vl.quicksum([2 * xyz[0], 1 * xyz[0], 0 * xyz[0]]))
+        assert vl.quicksum(Countdown()).linear_items() == [(xyz[0], 3.0)]
