@@ -184,10 +184,7 @@ Object product_shortcut(PyObject* left, PyObject* right) {
     if (self->environment == variable->environment) {
         // The era first: reconciling two eras reads the marks, which puts a monomial in the sorted store.
         const Era era = joint_era(*self, *variable);
-        const Monomial* monomial = self->terms.monomial();
-        const auto factors =
-            monomial && self->offset == 0.0 ? distinct_factors(*monomial, variable->id) : std::nullopt;
-        if (factors)
+        if (const auto factors = distinct_factors(*self, variable->id))
             return make_expression_object([&] noexcept { return distinct_product(*self, *factors, era); });
     }
     return product_object(mul_expression_variable(*self, *variable));

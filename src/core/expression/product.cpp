@@ -118,11 +118,8 @@ Expression multiply_terms(const Expression& left, const Expression& right) {
 
 /// The result keeps the era of `expression`.
 Expression multiply_by_variable(const Expression& expression, VarId variable) {
-    const Monomial* monomial = expression.terms.monomial();
-    if (monomial && expression.offset == 0.0) {
-        if (const auto factors = distinct_factors(*monomial, variable))
-            return distinct_product(expression, *factors, expression.era);
-    }
+    if (const auto factors = distinct_factors(expression, variable))
+        return distinct_product(expression, *factors, expression.era);
     Expression result{expression.environment, 0.0, {}, expression.era};
     result.terms.grow_active(expression.terms.active_length());
     const auto add_term = [&](std::span<const VarId> own, double coefficient) {
@@ -196,12 +193,14 @@ Expression repeat_step(Expression start, std::uint64_t count, Step step, Same sa
 
 }  // namespace
 
-std::optional<std::array<VarId, 3>> distinct_factors(const Monomial& monomial, VarId variable) {
-    const VarId a = monomial.slots[0];
-    const VarId b = monomial.slots[1];
-    if (monomial.degree == 1 && variable != a)
+std::optional<std::array<VarId, 3>> distinct_factors(const Expression& expression, VarId variable) {
+    const Monomial* monomial = expression.terms.monomial();
+    if (!monomial || expression.offset != 0.0) return std::nullopt;
+    const VarId a = monomial->slots[0];
+    const VarId b = monomial->slots[1];
+    if (monomial->degree == 1 && variable != a)
         return std::array{std::min(a, variable), std::max(a, variable), 0U};
-    if (monomial.degree != 2 || a == b || variable == a || variable == b) return std::nullopt;
+    if (monomial->degree != 2 || a == b || variable == a || variable == b) return std::nullopt;
     if (variable < a) return std::array{variable, a, b};
     return variable < b ? std::array{a, variable, b} : std::array{a, b, variable};
 }

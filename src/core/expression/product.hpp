@@ -9,8 +9,9 @@
 
 namespace velmora {
 
-/// The factors of `monomial * variable`, ascending, if none of them repeats: a repeat might reduce.
-std::optional<std::array<VarId, 3>> distinct_factors(const Monomial& monomial, VarId variable);
+/// The factors of `expression * variable`, ascending, if the expression is a monomial without offset and
+/// none of them repeats: a repeat might reduce.
+std::optional<std::array<VarId, 3>> distinct_factors(const Expression& expression, VarId variable);
 
 /// What `mul_expression_variable` gives for a monomial `expression` without offset and a variable of its
 /// environment, whose `distinct_factors` are `factors`, and their joint era. It allocates nothing.
