@@ -106,17 +106,13 @@ void TermStore::add(std::span<const VarId> factors, double coefficient) {
     grow_active(std::uint64_t{factors.back()} + 1);
     if (factors.size() == 2) has_quadratic_ = true;
     if (!log_ && become_monomial(factors, coefficient)) return;
-    if (factors.size() == 1) {
-        // What `append` does when this store reaches the log's end and needs not settle it.
-        if (log_ && reaches_log_end() && extent_.total() % settling_stride != 0) {
-            push(log_->linear, {factors[0], coefficient});
-            ++log_->length;
-            ++extent_.linear;
-            return;
-        }
-        return append([&](Additions& log) { push(log.linear, {factors[0], coefficient}); });
+    if (factors.size() == 1 && appends_at_log_end()) {
+        push(log_->linear, {factors[0], coefficient});
+        ++log_->length;
+        ++extent_.linear;
+        return;
     }
-    if (factors.size() == 3 && log_ && reaches_log_end() && extent_.total() % settling_stride != 0) {
+    if (factors.size() == 3 && appends_at_log_end()) {
         push(log_->cubic, {{factors[0], factors[1], factors[2]}, coefficient});
         ++log_->length;
         ++extent_.cubic;

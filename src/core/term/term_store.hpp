@@ -71,8 +71,7 @@ class TermStore {
         // The step of nearly every addition to a sum, inline: an append at the log's end that needs neither
         // settling nor a larger array. Tested with `!=`, the room for the term is what `push_back` tests,
         // which then compiles without its way of growing the array.
-        if (log_ && reaches_log_end() && extent_.total() % settling_stride != 0 &&
-            log_->linear.size() != log_->linear.capacity()) [[likely]] {
+        if (appends_at_log_end() && log_->linear.size() != log_->linear.capacity()) [[likely]] {
             grow_active(std::uint64_t{variable} + 1);
             log_->linear.push_back({variable, coefficient});
             ++log_->length;
@@ -83,8 +82,7 @@ class TermStore {
     }
     /// The same inline step for a term of three factors, ascending.
     void add_cubic(const std::array<VarId, 3>& factors, double coefficient) {
-        if (log_ && reaches_log_end() && extent_.total() % settling_stride != 0 &&
-            log_->cubic.size() != log_->cubic.capacity()) [[likely]] {
+        if (appends_at_log_end() && log_->cubic.size() != log_->cubic.capacity()) [[likely]] {
             grow_active(std::uint64_t{factors[2]} + 1);
             log_->cubic.push_back({factors, coefficient});
             ++log_->length;
@@ -149,6 +147,10 @@ class TermStore {
     };
 
     bool reaches_log_end() const { return extent_.total() == log_->length; }
+    /// Whether an addition is an append at the log's end that needs no settling: what `append` then does.
+    bool appends_at_log_end() const {
+        return log_ && reaches_log_end() && extent_.total() % settling_stride != 0;
+    }
     bool become_monomial(std::span<const VarId> factors, double coefficient);
     template <class Append>
     void append(Append append_to);
