@@ -299,30 +299,29 @@ def test_long_cubic_sums_keep_each_coefficients_order_of_additions(env, add_up, 
     assert_same(add_up(terms), expected)
 
 
-@pytest.mark.parametrize("term", [lambda x: x, lambda x: 1.0 * x], ids=["variable", "expression"])
-def test_sums_that_share_a_beginning_stay_apart(env, term):
-    xs = [term(vl.Variable(name)) for name in "abcde"]
+def branches_of_one_beginning(xs):
+    """Sums grown in turn from `xs[1] + xs[0]`, which drops `xs[0]`: the longer, second, first and base."""
     base = xs[1] + xs[0]
     first = base + xs[2]
     second = base + xs[3]
     longer = first + xs[4]
     base + xs[4]
     base -= xs[0]
-    assert [str(e) for e in (longer, second, first, base)] == ["a + b + c + e", "a + b + d", "a + b + c", "b"]
+    return longer, second, first, base
+
+
+@pytest.mark.parametrize("term", [lambda x: x, lambda x: 1.0 * x], ids=["variable", "expression"])
+def test_sums_that_share_a_beginning_stay_apart(env, term):
+    branches = branches_of_one_beginning([term(vl.Variable(name)) for name in "abcde"])
+    assert [str(e) for e in branches] == ["a + b + c + e", "a + b + d", "a + b + c", "b"]
 
 
 @pytest.mark.parametrize("others", ["pq", "pqr"], ids=["cubic", "quartic"])
 def test_higher_order_sums_that_share_a_beginning_stay_apart(env, others):
     factors = [vl.Variable(name) for name in others]
     xs = [math.prod(factors, start=vl.Variable(name)) for name in "abcde"]
-    base = xs[1] + xs[0]
-    first = base + xs[2]
-    second = base + xs[3]
-    longer = first + xs[4]
-    base + xs[4]
-    base -= xs[0]
     fresh = [xs[0] + xs[1] + xs[2] + xs[4], xs[0] + xs[1] + xs[3], xs[0] + xs[1] + xs[2], xs[0] * 0 + xs[1]]
-    assert [repr(e) for e in (longer, second, first, base)] == [repr(e) for e in fresh]
+    assert [repr(e) for e in branches_of_one_beginning(xs)] == [repr(e) for e in fresh]
 
 
 # The branches append to different arrays of the beginning's log, each of which it must see as grown.
