@@ -117,9 +117,7 @@ class TermStore {
 
   private:
     /// Additions to the same few terms must not pile up without end: every this many, the log may be settled.
-    /// Settling moves every kept term, so a sum of 1e5 distinct terms is better read once, at the end: the
-    /// log then holds at most 3 MB that a few sorted terms would not need.
-    static constexpr std::size_t settling_stride = 1 << 17;
+    static constexpr std::size_t settling_stride = 1 << 16;
 
     /// How much of each array of the log belongs to this store.
     struct Extent {
