@@ -7,12 +7,6 @@
 
 namespace velmora {
 
-Bounds default_bounds(Vtype vtype) {
-    if (vtype == Vtype::Binary) return {0.0, 1.0};
-    if (vtype == Vtype::Spin) return {-1.0, 1.0};
-    return {0.0, unbounded};
-}
-
 std::string format_variable_record(const Variable& variable) {
     std::string text = concat(variable.name, ": ", vtype_name(variable.vtype));
     if (!takes_bounds(variable.vtype)) return text;

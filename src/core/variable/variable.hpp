@@ -65,7 +65,11 @@ constexpr bool is_name_character(char c) {
 }
 
 /// Binary [0, 1], Spin [-1, 1], Integer and Real from 0 upwards.
-Bounds default_bounds(Vtype vtype);
+inline Bounds default_bounds(Vtype vtype) {
+    if (vtype == Vtype::Binary) return {0.0, 1.0};
+    if (vtype == Vtype::Spin) return {-1.0, 1.0};
+    return {0.0, unbounded};
+}
 
 /// "y: Integer { lower: 0, upper: 5 }"
 std::string format_variable_record(const Variable& variable);
