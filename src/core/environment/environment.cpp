@@ -35,6 +35,8 @@ std::expected<Bounds, VariableCreationErr> resolve_bounds(Vtype vtype,
 std::expected<Variable, VariableCreationErr> well_formed_variable(std::string_view name, Vtype vtype,
                                                                   const std::optional<LazyBounds>& bounds) {
     TRY(validate_variable_name(name));
+    // Most variables take their type's bounds, which need no checks.
+    if (!bounds && vtype != Vtype::Ghost) return Variable{name, vtype, default_bounds(vtype)};
     const Bounds resolved = TRY(resolve_bounds(vtype, bounds));
     return Variable{name, vtype, resolved};
 }
