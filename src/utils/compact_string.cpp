@@ -15,12 +15,7 @@ CompactString& CompactString::operator=(CompactString&& other) noexcept {
     return *this;
 }
 
-void CompactString::assign(std::string_view text) {
-    if (text.size() <= inline_capacity) {
-        text.copy(bytes_, text.size());
-        bytes_[tag_byte] = static_cast<char>(inline_capacity - text.size());
-        return;
-    }
+void CompactString::assign_heap(std::string_view text) {
     const std::size_t size = text.size();
     char* block = new char[sizeof size + size];
     std::memcpy(block, &size, sizeof size);

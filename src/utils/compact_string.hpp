@@ -42,7 +42,12 @@ class CompactString {
         std::memcpy(static_cast<void*>(&block), bytes_, sizeof block);
         return block;
     }
-    void assign(std::string_view text);
+    void assign(std::string_view text) {
+        if (text.size() > inline_capacity) return assign_heap(text);
+        text.copy(bytes_, text.size());
+        bytes_[tag_byte] = static_cast<char>(inline_capacity - text.size());
+    }
+    void assign_heap(std::string_view text);
     void take(CompactString& other) noexcept {
         std::memcpy(bytes_, other.bytes_, sizeof bytes_);
         other.bytes_[tag_byte] = inline_capacity;
