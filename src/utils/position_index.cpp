@@ -65,8 +65,9 @@ std::optional<std::uint32_t> PositionIndex::find(std::string_view name, NameSour
 
 bool PositionIndex::insert(std::string_view name, std::uint32_t position, NameSource names) {
     const std::uint32_t hash = hash_name(name);
-    if (table_->entries.contains(Query{name, hash, names})) return false;
-    table_.edit().entries.insert(Entry{position, hash});
+    auto& entries = table_.edit().entries;
+    if (entries.contains(Query{name, hash, names})) return false;
+    entries.insert(Entry{position, hash});
     return true;
 }
 
