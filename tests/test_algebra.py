@@ -278,6 +278,24 @@ def test_long_sums_keep_each_coefficients_order_of_additions(env, add_up, variab
     assert_same(add_up(terms), expected)
 
 
+# A short sum of fresh linear items is sorted at once, in blocks of up to 8, 16 or 24 terms; few variables
+# repeat keys, many come in an order of chance.
+@pytest.mark.parametrize("variables", [3, 1000])
+@pytest.mark.parametrize("count", [2, 7, 8, 9, 16, 17, 24, 25])
+def test_short_sums_of_fresh_items_keep_each_coefficients_order_of_additions(env, variables, count):
+    generator = random.Random(count * variables)
+    xs = [vl.Variable(f"x{i}", vl.Vtype.Real) for i in range(variables)]
+    for _ in range(20):
+        expected = Polynomial(["Real"] * variables)
+        terms = []
+        for _ in range(count):
+            i = generator.randrange(variables)
+            coefficient = generator.uniform(-1, 1) * 10 ** generator.randint(0, 16)
+            expected.add_term([i], coefficient)
+            terms.append((coefficient, xs[i]))
+        assert_same(vl.quicksum(c * x for c, x in terms), expected)
+
+
 # Sums of three factors alone take a way of their own; with x0 in every term, the keys share their top digits.
 @pytest.mark.parametrize(
     ("variables", "count", "shared"),

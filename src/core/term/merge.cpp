@@ -5,7 +5,9 @@
 #include <bit>
 #include <boost/dynamic_bitset.hpp>
 #include <iterator>
+#include <limits>
 #include <numeric>
+#include <ranges>
 
 #include "utils/grow.hpp"
 
@@ -246,6 +248,37 @@ void collapse_runs(const std::vector<CubicTerm>& terms, std::vector<HigherOrderT
     }
 }
 
+/// Sorts stably into `sorted`, each term put at the place that its rank gives: for a few terms in an order of
+/// chance, which an insertion sort's branches would mispredict at nearly every step. A term goes after those
+/// with a lower key, counted over all `slots` at once, which compiles to vector compares, and after the
+/// earlier ones with its own key, which all share that count.
+template <std::size_t slots>
+void rank_sort(std::span<const LinearTerm> terms, std::span<LinearTerm, few_terms> sorted) {
+    // The slots past the terms hold the greatest key, which is below none.
+    std::array<VarId, slots> keys;
+    keys.fill(std::numeric_limits<VarId>::max());
+    for (std::size_t i = 0; i < terms.size(); ++i) keys[i] = terms[i].variable;
+    std::array<std::uint8_t, slots> taken{};
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        std::uint32_t lower = 0;
+        for (const VarId key : keys) lower += static_cast<std::uint32_t>(key < keys[i]);
+        sorted[lower + taken[lower]++] = terms[i];
+    }
+}
+
+/// Up to `few_terms` terms, sorted stably.
+std::array<LinearTerm, few_terms> rank_sorted(std::span<const LinearTerm> terms) {
+    std::array<LinearTerm, few_terms> sorted;
+    if (terms.size() <= 8) {
+        rank_sort<8>(terms, sorted);
+    } else if (terms.size() <= 16) {
+        rank_sort<16>(terms, sorted);
+    } else {
+        rank_sort<few_terms>(terms, sorted);
+    }
+    return sorted;
+}
+
 template <class Item>
 void make_room(std::vector<Item>& items, const std::vector<Item>& additions) {
     if (!items.empty()) reserve_more(items, additions.size());
@@ -256,18 +289,20 @@ void make_room(std::vector<Item>& items, const std::vector<Item>& additions) {
 Terms sorted_linear_terms(std::span<LinearTerm> additions, std::uint64_t variable_limit) {
     Terms terms;
     if (additions.size() > few_terms) {
+        for (const LinearTerm& term : additions)
+            variable_limit = std::max(variable_limit, std::uint64_t{term.variable} + 1);
         Additions log;
         log.linear.assign(additions.begin(), additions.end());
         merge_additions(terms, log, variable_limit);
         return terms;
     }
-    // What the first sorting in `merge_additions` does, in place and without the log's arrays.
-    insertion_sort(additions.begin(), std::is_sorted_until(additions.begin(), additions.end(), by_key),
-                   additions.end());
-    const auto kept = collapse_runs(additions.begin(), additions.end());
-    terms.linear.assign(additions.begin(), kept);
-    terms.active.reserve(terms.linear.size());
-    for (const LinearTerm& term : terms.linear) terms.active.push_back(term.variable);
+    // What the first sorting in `merge_additions` does, without the log's arrays.
+    auto sorted = rank_sorted(additions);
+    const auto end = collapse_runs(sorted.begin(),
+                                   std::next(sorted.begin(), static_cast<std::ptrdiff_t>(additions.size())));
+    terms.linear.assign(sorted.begin(), end);
+    const auto marks = std::views::transform(terms.linear, &LinearTerm::variable);
+    terms.active.assign(marks.begin(), marks.end());
     return terms;
 }
 

@@ -31,7 +31,8 @@ struct Additions {
 /// `additions` is used up. If memory runs out, both still stand for what they stood for.
 void merge_additions(Terms& terms, Additions& additions, std::uint64_t variable_limit);
 
-/// What `merge_additions` makes of linear `additions` alone into nothing. `additions` is used up.
+/// What `merge_additions` makes of linear `additions` alone into nothing. The variables need not be below
+/// `variable_limit`. `additions` is used up.
 Terms sorted_linear_terms(std::span<LinearTerm> additions, std::uint64_t variable_limit);
 
 }  // namespace velmora

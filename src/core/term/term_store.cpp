@@ -128,9 +128,10 @@ void TermStore::add_linear_terms(std::span<LinearTerm> terms) {
         for (const auto& [variable, coefficient] : terms) add_linear(variable, coefficient);
         return;
     }
-    // The log that the additions would make, settled as reading it would settle it.
-    for (const LinearTerm& term : terms) grow_active(std::uint64_t{term.variable} + 1);
+    // The log that the additions would make, settled as reading it would settle it. Its last mark is its
+    // greatest.
     sorted_ = CopyOnWrite<Terms>(sorted_linear_terms(terms, active_length_));
+    grow_active(std::uint64_t{sorted_->active.back()} + 1);
 }
 
 void TermStore::add_quadratic(VarId a, VarId b, double coefficient) {
