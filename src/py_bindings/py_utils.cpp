@@ -83,7 +83,24 @@ class LinearRun {
         // What `add_assign_expression` does with a linear monomial, the term itself deferred.
         sum.terms.grow_active(addend.terms.active_length());
         sum.offset += addend.offset;
-        terms_.push_back({monomial->slots[0], monomial->coefficient});
+        push(*monomial);
+        return true;
+    }
+
+    /// `take` of the commonest item by far, asking no more than it needs to: a linear monomial of the sum's
+    /// environment and era that only the iteration holds, as `early_addend` would pass it. False for any
+    /// other item, which then takes the general way.
+    bool take_fresh(Expression& sum, const Object& item) {
+        const ExpressionHandle* handle = peek_exact<ExpressionHandle>(item.get());
+        if (!handle || Py_REFCNT(item.get()) != 1 || is_long_ || terms_.size() == capacity) return false;
+        const Expression* addend = handle->owned();
+        const Monomial* monomial = addend ? addend->terms.monomial() : nullptr;
+        if (!monomial || monomial->degree != 1 || sum.era != addend->era ||
+            sum.environment != addend->environment)
+            return false;
+        sum.terms.grow_active(addend->terms.active_length());
+        sum.offset += addend->offset;
+        push(*monomial);
         return true;
     }
 
@@ -95,6 +112,14 @@ class LinearRun {
 
   private:
     static constexpr std::size_t capacity = 1024;
+
+    /// Field by field into its place: a term built aside would be stored in halves and read back whole, which
+    /// stalls the read until both halves are written.
+    void push(const Monomial& monomial) {
+        LinearTerm& term = terms_.emplace_back();
+        term.variable = monomial.slots[0];
+        term.coefficient = monomial.coefficient;
+    }
 
     boost::container::small_vector<LinearTerm, 32> terms_;
     bool is_long_ = false;
@@ -109,10 +134,13 @@ ExpressionHandle quicksum(const Object& iterable, std::optional<ExpressionHandle
     }
     const bool infers = !sum;
     LinearRun run;
+    // Stays valid, as `sum` is made at most once while the items are read.
+    Expression* owned = sum ? sum->owned() : nullptr;
     const auto take = [&](const Object& item) {
+        if (owned && run.take_fresh(*owned, item)) return true;
         if (const Expression* addend = early_addend(sum, item)) {
             // The first item of all; the environment is taken from it for now.
-            if (!sum) sum.emplace(Expression{addend->environment, 0.0, {}, addend->era});
+            if (!sum) owned = sum.emplace(Expression{addend->environment, 0.0, {}, addend->era}).owned();
             if (run.take(*sum->owned(), *addend)) return true;
             run.flush(*sum->owned());
             or_raise(add_assign_expression(*sum->owned(), *addend));
