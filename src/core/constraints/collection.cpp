@@ -24,10 +24,20 @@ bool entries_match(const ConstraintCollection& a, const ConstraintCollection& b,
 
 }  // namespace
 
-std::string automatic_constraint_name(std::size_t position) {
-    std::array<char, 24> text{'c'};
+namespace {
+
+/// The digits after "c", which `text` has room for.
+std::string_view write_automatic_name(std::array<char, 24>& text, std::size_t position) {
+    text[0] = 'c';
     char* end = std::to_chars(text.data() + 1, text.data() + text.size(), position).ptr;
-    return std::string(text.data(), end);
+    return {text.data(), end};
+}
+
+}  // namespace
+
+std::string automatic_constraint_name(std::size_t position) {
+    std::array<char, 24> text{};
+    return std::string(write_automatic_name(text, position));
 }
 
 NameSource ConstraintCollection::keys() const {
@@ -56,8 +66,11 @@ std::expected<Constraint, ConstraintKeyErr> ConstraintCollection::lookup_constra
 }
 
 std::expected<void, DuplicateConstraintNameErr> ConstraintCollection::insert_constraint(
-    Constraint constraint) {
-    if (!constraint.is_named()) constraint.name = automatic_constraint_name(size());
+    Constraint&& constraint) {
+    if (!constraint.is_named()) {
+        std::array<char, 24> text{};
+        constraint.name = write_automatic_name(text, size());
+    }
     const std::string_view key = constraint.name;
     return append_entry(key, std::string(key), std::move(constraint));
 }

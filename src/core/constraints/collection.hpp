@@ -32,7 +32,10 @@ class ConstraintCollection {
     std::expected<Constraint, ConstraintKeyErr> lookup_constraint(const ConstraintKey& key) const;
 
     /// An unnamed constraint is named "c" and the number of entries so far, whether or not that is free.
-    std::expected<void, DuplicateConstraintNameErr> insert_constraint(Constraint constraint);
+    std::expected<void, DuplicateConstraintNameErr> insert_constraint(Constraint&& constraint);
+    std::expected<void, DuplicateConstraintNameErr> insert_constraint(const Constraint& constraint) {
+        return insert_constraint(Constraint(constraint));
+    }
     /// Appends an entry as it is.
     std::expected<void, DuplicateConstraintNameErr> insert_entry(Entry entry);
     /// The entry keeps its key, and the constraint its own name.

@@ -31,19 +31,31 @@ std::expected<void, IllegalConstraintNameErr> validate_constraint_name(std::stri
     return {};
 }
 
-Constraint new_constraint(Expression lhs, Comparator comparator, double rhs) {
+namespace {
+
+/// The right side once the offset of `lhs` has moved over; `lhs` is sorted for the copies to come.
+double move_offset(Expression& lhs, double rhs) {
     const double constant = std::exchange(lhs.offset, 0.0);
     lhs.terms.put_in_order();
-    return {std::move(lhs), moved_rhs(rhs, constant), comparator};
+    return moved_rhs(rhs, constant);
+}
+
+}  // namespace
+
+Constraint new_constraint(Expression lhs, Comparator comparator, double rhs) {
+    const double moved = move_offset(lhs, rhs);
+    return {std::move(lhs), moved, comparator};
 }
 
 std::expected<Constraint, DifferentEnvsErr> build_constraint_from_comparison(Expression lhs,
                                                                              Comparator comparator,
                                                                              const Operand& rhs) {
-    if (const auto* number = std::get_if<double>(&rhs))
-        return new_constraint(std::move(lhs), comparator, *number);
-    TRY(subtract_assign(lhs, rhs));
-    return new_constraint(std::move(lhs), comparator, 0.0);
+    const auto* number = std::get_if<double>(&rhs);
+    if (!number) TRY(subtract_assign(lhs, rhs));
+    const double moved = move_offset(lhs, number ? *number : 0.0);
+    // Made in place: each move of a left side costs a comparison more than its few instructions, as it reads
+    // whole what was just written in parts.
+    return std::expected<Constraint, DifferentEnvsErr>(std::in_place, std::move(lhs), moved, comparator);
 }
 
 std::expected<void, IllegalConstraintNameErr> rename_constraint(Constraint& constraint,
