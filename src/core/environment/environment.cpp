@@ -106,9 +106,7 @@ std::expected<VarRef, VariableCreationErr> create_variable(const Environment& en
     auto variable = well_formed_variable(name, vtype, bounds);
     const bool appends = record->ghost_vars.empty();
     const VarId index = appends ? varid_from_index(record->variables.size()) : record->ghost_vars.back();
-    // Checked here first, as making room is rare.
-    if (appends && record->variables.size() == record->variables.capacity())
-        reserve_more(record->variables, 1);
+    if (appends) reserve_more(record->variables, 1);
     // The name is looked up once. A taken one is the first failure to report; another takes it out again.
     if (!record->variables_lookup.insert(name, index, record->names()))
         return std::unexpected(VariableCreationErr::name_exists(name));
