@@ -87,23 +87,6 @@ class LinearRun {
         return true;
     }
 
-    /// `take` of the commonest item by far, asking no more than it needs to: a linear monomial of the sum's
-    /// environment and era that only the iteration holds, as `early_addend` would pass it. False for any
-    /// other item, which then takes the general way.
-    bool take_fresh(Expression& sum, const Object& item) {
-        const ExpressionHandle* handle = peek_exact<ExpressionHandle>(item.get());
-        if (!handle || Py_REFCNT(item.get()) != 1 || is_long_ || terms_.size() == capacity) return false;
-        const Expression* addend = handle->owned();
-        const Monomial* monomial = addend ? addend->terms.monomial() : nullptr;
-        if (!monomial || monomial->degree != 1 || sum.era != addend->era ||
-            sum.environment != addend->environment)
-            return false;
-        sum.terms.grow_active(addend->terms.active_length());
-        sum.offset += addend->offset;
-        push(*monomial);
-        return true;
-    }
-
     /// To be called before anything else is added to `sum`, and before it is read.
     void flush(Expression& sum) {
         sum.terms.add_linear_terms(terms_);
@@ -134,13 +117,10 @@ ExpressionHandle quicksum(const Object& iterable, std::optional<ExpressionHandle
     }
     const bool infers = !sum;
     LinearRun run;
-    // Stays valid, as `sum` is made at most once while the items are read.
-    Expression* owned = sum ? sum->owned() : nullptr;
     const auto take = [&](const Object& item) {
-        if (owned && run.take_fresh(*owned, item)) return true;
         if (const Expression* addend = early_addend(sum, item)) {
             // The first item of all; the environment is taken from it for now.
-            if (!sum) owned = sum.emplace(Expression{addend->environment, 0.0, {}, addend->era}).owned();
+            if (!sum) sum.emplace(Expression{addend->environment, 0.0, {}, addend->era});
             if (run.take(*sum->owned(), *addend)) return true;
             run.flush(*sum->owned());
             or_raise(add_assign_expression(*sum->owned(), *addend));
