@@ -317,6 +317,23 @@ def test_long_cubic_sums_keep_each_coefficients_order_of_additions(env, add_up, 
     assert_same(add_up(terms), expected)
 
 
+# A sum read between additions merges each batch into its sorted terms: a small batch where they lie, a
+# large one into a larger array. The batches mix new keys with known ones, and three factors with more.
+@pytest.mark.parametrize("variables", [6, 40, 3000])
+def test_sums_read_between_additions_keep_each_coefficients_order_of_additions(env, variables):
+    generator = random.Random(variables)
+    xs = [vl.Variable(f"x{i}", vl.Vtype.Real) for i in range(variables)]
+    expected = Polynomial(["Real"] * variables)
+    total = 0
+    for size in [5, 1, 40, 3, 300, 2, 1, 2000, 10, 4000]:
+        for _ in range(size):
+            indices = generator.sample(range(variables), k=generator.choice([1, 3, 3, 4, 5]))
+            coefficient = generator.uniform(-1, 1) * 10 ** generator.randint(0, 12)
+            expected.add_term(indices, coefficient)
+            total += math.prod((xs[i] for i in indices), start=coefficient)
+        assert_same(total, expected)
+
+
 def branches_of_one_beginning(xs):
     """Sums grown in turn from `xs[1] + xs[0]`, which drops `xs[0]`: the longer, second, first and base."""
     base = xs[1] + xs[0]

@@ -202,22 +202,40 @@ void collapse_runs(std::vector<LinearTerm>& terms) {
     terms.erase(collapse_runs(terms.begin(), terms.end()), terms.end());
 }
 
-bool same_key(const CubicTerm& a, const CubicTerm& b) {
-    return a.factors[0] == b.factors[0] && a.factors[1] == b.factors[1] && a.factors[2] == b.factors[2];
+std::span<const VarId> key_of(const HigherOrderTerm& term) { return Terms::as_span(term.factors); }
+std::span<const VarId> key_of(const CubicTerm& term) { return term.factors; }
+
+bool key_less(std::span<const VarId> a, std::span<const VarId> b) {
+    return std::ranges::lexicographical_compare(a, b);
 }
 
-std::size_t count_keys(const std::vector<CubicTerm>& sorted) {
+bool key_equal(std::span<const VarId> a, std::span<const VarId> b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+template <class Term>
+std::size_t count_keys(const std::vector<Term>& sorted) {
     std::size_t count = 0;
-    for (std::size_t i = 0; i < sorted.size(); ++i) count += i == 0 || !same_key(sorted[i], sorted[i - 1]);
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        count += i == 0 || !key_equal(key_of(sorted[i]), key_of(sorted[i - 1]));
     return count;
 }
 
-/// A term made in place, without moving its factors.
-void push_cubic(std::vector<HigherOrderTerm>& terms, const CubicTerm& term, double coefficient) {
+/// A term made in place, without moving its factors. `terms` has room.
+[[gnu::always_inline]] inline HigherOrderTerm& push_cubic(std::vector<HigherOrderTerm>& terms,
+                                                          const CubicTerm& term) {
     HigherOrderTerm& made = terms.emplace_back();
     made.factors.resize(term.factors.size(), boost::container::default_init);
-    std::ranges::copy(term.factors, made.factors.begin());
-    made.coefficient = coefficient;
+    VarId* factors = made.factors.data();
+    factors[0] = term.factors[0];
+    factors[1] = term.factors[1];
+    factors[2] = term.factors[2];
+    made.coefficient = term.coefficient;
+    return made;
 }
 
 /// Moves the sorted terms of three factors in among the sorted ones of more, by key.
@@ -227,25 +245,51 @@ void join_cubic(std::vector<HigherOrderTerm>& higher_order, const std::vector<Cu
     joined.reserve(higher_order.size() + cubic.size());
     auto longer = higher_order.begin();
     for (const CubicTerm& term : cubic) {
-        const auto& factors = term.factors;
-        for (; longer != higher_order.end() && std::ranges::lexicographical_compare(longer->factors, factors);
-             ++longer)
+        for (; longer != higher_order.end() && key_less(key_of(*longer), key_of(term)); ++longer)
             joined.push_back(std::move(*longer));
-        push_cubic(joined, term, term.coefficient);
+        push_cubic(joined, term);
     }
     std::move(longer, higher_order.end(), std::back_inserter(joined));
     higher_order.swap(joined);
 }
 
-/// What `join_cubic` and `add_sorted` make of sorted terms of three factors alone into nothing: each run of
-/// one key becomes one term, whose coefficient is the run's sum in order, from 0.0. `collapsed` has room.
-void collapse_runs(const std::vector<CubicTerm>& terms, std::vector<HigherOrderTerm>& collapsed) {
-    for (auto next = terms.begin(); next != terms.end();) {
-        const CubicTerm& first = *next;
-        double sum = 0.0;
-        for (; next != terms.end() && same_key(*next, first); ++next) sum += next->coefficient;
-        push_cubic(collapsed, first, sum);
+/// What `join_cubic` and `add_sorted` make of the sorted additions of higher order, but into `merged`, which
+/// has room for every held term and every key added: a held term is moved once, and one of three factors is
+/// made in place. Each run of one key adds in order into the held term of that key, or into 0.0 for a new
+/// one. Cannot fail.
+void merge_higher_order(std::vector<HigherOrderTerm>& held, std::vector<HigherOrderTerm>& longer,
+                        const std::vector<CubicTerm>& cubic, std::vector<HigherOrderTerm>& merged) {
+    auto known = held.begin();
+    auto next_longer = longer.begin();
+    auto next_cubic = cubic.begin();
+    while (next_longer != longer.end() || next_cubic != cubic.end()) {
+        // A key of three factors never equals a longer one.
+        const bool is_cubic =
+            next_longer == longer.end() ||
+            (next_cubic != cubic.end() && key_less(key_of(*next_cubic), key_of(*next_longer)));
+        const auto key = is_cubic ? key_of(*next_cubic) : key_of(*next_longer);
+        for (; known != held.end() && key_less(key_of(*known), key); ++known)
+            merged.push_back(std::move(*known));
+        const bool is_known = known != held.end() && key_equal(key_of(*known), key);
+        // The first term of a run of new longer keys is moved; the run's key is then read from where it went.
+        HigherOrderTerm& term = is_known   ? merged.emplace_back(std::move(*known++))
+                                : is_cubic ? push_cubic(merged, *next_cubic)
+                                           : merged.emplace_back(std::move(*next_longer));
+        double sum = is_known ? term.coefficient : 0.0;
+        if (is_cubic) {
+            for (; next_cubic != cubic.end() && key_equal(key_of(*next_cubic), key_of(term)); ++next_cubic)
+                sum += next_cubic->coefficient;
+        } else {
+            for (const auto first = next_longer;
+                 next_longer != longer.end() &&
+                 (next_longer == first || key_equal(key_of(*next_longer), key_of(term)));
+                 ++next_longer)
+                sum += next_longer->coefficient;
+        }
+        term.coefficient = sum;
     }
+    std::move(known, held.end(), std::back_inserter(merged));
+    held.swap(merged);
 }
 
 /// Sorts stably into `sorted`, each term put at the place that its rank gives: for a few terms in an order of
@@ -307,11 +351,6 @@ Terms sorted_linear_terms(std::span<LinearTerm> additions, std::uint64_t variabl
 }
 
 void merge_additions(Terms& terms, Additions& additions, std::uint64_t variable_limit) {
-    const auto for_each_array = [&](auto step) {
-        step(terms.linear, additions.linear);
-        step(terms.quadratic, additions.quadratic);
-        step(terms.higher_order, additions.higher_order);
-    };
     const int variable_bits = std::max<int>(1, std::bit_width(static_cast<VarId>(variable_limit - 1)));
     // The first sorting of linear terms alone, the commonest: nothing is held yet, and the marks are the
     // keys.
@@ -330,28 +369,30 @@ void merge_additions(Terms& terms, Additions& additions, std::uint64_t variable_
         terms.active = std::move(marks);
         return;
     }
+    sort_stably(additions.linear, variable_bits);
+    sort_stably(additions.quadratic, variable_bits);
     sort_stably(additions.cubic, variable_bits);
-    for_each_array([&](auto& held, auto& added) {
-        sort_stably(added, variable_bits);
-        make_room(held, added);
-    });
-    const bool is_cubic_alone = terms.higher_order.empty() && additions.higher_order.empty();
-    std::vector<HigherOrderTerm> collapsed;
-    if (is_cubic_alone) {
-        collapsed.reserve(count_keys(additions.cubic));
-    } else if (!terms.higher_order.empty()) {
-        reserve_more(terms.higher_order, additions.higher_order.size() + additions.cubic.size());
-    }
+    sort_stably(additions.higher_order, variable_bits);
+    make_room(terms.linear, additions.linear);
+    make_room(terms.quadratic, additions.quadratic);
+    // The higher-order terms are merged where they are when the added keys fit, and otherwise into a larger
+    // array, which then receives each held term once.
+    std::vector<HigherOrderTerm>& held = terms.higher_order;
+    const std::size_t keys = count_keys(additions.higher_order) + count_keys(additions.cubic);
+    const bool is_moved = held.size() + keys > held.capacity();
+    std::vector<HigherOrderTerm> merged;
+    if (is_moved) merged.reserve(std::max(held.size() + keys, 2 * held.size()));
     std::vector<VarId> marks = new_marks(terms.active, additions, variable_limit);
     make_room(terms.active, marks);
-    if (is_cubic_alone) {
-        collapse_runs(additions.cubic, collapsed);
-        terms.higher_order.swap(collapsed);
-    } else {
-        join_cubic(additions.higher_order, additions.cubic);
-    }
+    if (!is_moved) join_cubic(additions.higher_order, additions.cubic);
 
-    for_each_array([](auto& held, auto& added) { add_sorted(held, added); });
+    add_sorted(terms.linear, additions.linear);
+    add_sorted(terms.quadratic, additions.quadratic);
+    if (is_moved) {
+        merge_higher_order(held, additions.higher_order, additions.cubic, merged);
+    } else {
+        add_sorted(held, additions.higher_order);
+    }
     insert_sorted(terms.active, marks, std::less<>());
 }
 
