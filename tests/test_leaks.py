@@ -237,3 +237,35 @@ def test_memory_stays_flat(world, name):
     # interpreter's own caches settle by some hundred blocks.
     assert bytes_after - bytes_before < 16_000
     assert blocks_after - blocks_before < 500
+
+
+@pytest.mark.needs_plain_allocator
+@pytest.mark.parametrize("way", ["+=", "sum"])
+def test_a_sum_of_the_same_few_terms_stays_small(way):
+    env = vl.Environment()
+    x, y, z = (vl.Variable(name, env=env) for name in "xyz")
+    terms = [x * y * z, 2 * x, x * y]
+    bytes_before, _ = in_use()
+    if way == "+=":
+        total = 0 * x
+        for i in range(600_000):
+            total += terms[i % 3]
+    else:
+        total = sum(terms[i % 3] for i in range(600_000))
+    bytes_after, _ = in_use()
+    # Kept as they came, the additions would take some 12 MB.
+    assert bytes_after - bytes_before < 3_000_000
+    assert str(total) == "200000 * x * y * z + 200000 * x * y + 400000 * x"
+
+
+@pytest.mark.needs_plain_allocator
+def test_a_sum_that_repeats_many_terms_stays_within_bounds():
+    env = vl.Environment()
+    terms = [2.0 * vl.Variable(f"x{i}", env=env) for i in range(70_000)]
+    bytes_before, _ = in_use()
+    total = sum(terms[i % len(terms)] for i in range(2_100_000))
+    bytes_after, _ = in_use()
+    # The last few tens of thousands of additions look new each time. Kept as they came, they would take
+    # 34 MB.
+    assert bytes_after - bytes_before < 25_000_000
+    assert total.linear_items()[:2] == [(terms[0].variables()[0], 60.0), (terms[1].variables()[0], 60.0)]

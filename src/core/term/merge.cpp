@@ -362,8 +362,9 @@ void merge_additions(Terms& terms, Additions& additions, std::uint64_t variable_
         collapse_runs(additions.linear);
         terms.linear.swap(additions.linear);
         // The log grew by doubling. Short sums are the ones kept by the thousand, as left sides, and moving
-        // theirs into arrays of their own size costs little.
-        if (terms.linear.size() <= short_sum && terms.linear.capacity() > terms.linear.size())
+        // theirs into arrays of their own size costs little, as it does for a log that repeated its keys.
+        const std::size_t kept = terms.linear.size();
+        if ((kept <= short_sum || kept < terms.linear.capacity() / 4) && terms.linear.capacity() > kept)
             terms.linear.shrink_to_fit();
         for (const LinearTerm& term : terms.linear) marks.push_back(term.variable);
         terms.active = std::move(marks);

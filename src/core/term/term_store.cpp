@@ -1,5 +1,9 @@
 #include "core/term/term_store.hpp"
 
+#include <bit>
+#include <cmath>
+#include <limits>
+
 #include "core/term/merge.hpp"
 
 namespace velmora {
@@ -32,6 +36,54 @@ void change_coefficients(Terms& terms, Change change) {
 }
 
 constexpr auto is_zero = [](const auto& term) { return term.coefficient == 0.0; };
+
+/// Counts the distinct keys among the items added to it, nearly: each key sets one bit of a set twice as
+/// large as the items to come, picked by its hash, and the bits set tell how many keys it takes to set them.
+class DistinctKeys {
+  public:
+    explicit DistinctKeys(std::size_t items)
+        : slot_bits_(std::bit_width(std::max<std::size_t>(items, 1 << 12)) + 1),
+          bits_((std::size_t{1} << slot_bits_) / 64) {}
+
+    void add(std::span<const VarId> factors) {
+        std::uint64_t hash = factors.size();
+        for (const VarId factor : factors) hash = (hash ^ factor) * 0x9e37'79b9'7f4a'7c15;
+        const std::uint64_t slot = hash >> (64 - slot_bits_);
+        bits_[slot / 64] |= std::uint64_t{1} << (slot % 64);
+    }
+    double estimate() const {
+        const auto slots = static_cast<double>(bits_.size() * 64);
+        std::size_t set = 0;
+        for (const std::uint64_t word : bits_) set += static_cast<std::size_t>(std::popcount(word));
+        return -slots * std::log1p(-static_cast<double>(set) / slots);
+    }
+
+  private:
+    int slot_bits_;
+    std::vector<std::uint64_t> bits_;
+};
+
+/// The last `count` items of `items`, or all of them.
+template <class Item>
+std::span<const Item> last(const std::vector<Item>& items, std::size_t count) {
+    return std::span(items).last(std::min(count, items.size()));
+}
+
+/// Whether settling would at least halve the log, judged by the keys of the last `window` items of each of
+/// its arrays.
+bool settling_compacts(const Additions& log, std::size_t window) {
+    const std::size_t items = last(log.linear, window).size() + last(log.quadratic, window).size() +
+                              last(log.cubic, window).size() + last(log.higher_order, window).size() +
+                              last(log.active, window).size();
+    DistinctKeys keys(items);
+    for (const LinearTerm& term : last(log.linear, window)) keys.add({&term.variable, 1});
+    for (const QuadraticTerm& term : last(log.quadratic, window)) keys.add(std::array{term.u, term.v});
+    for (const CubicTerm& term : last(log.cubic, window)) keys.add(term.factors);
+    for (const HigherOrderTerm& term : last(log.higher_order, window)) keys.add(Terms::as_span(term.factors));
+    // A mark is hashed as a key of five factors, apart from the linear term of its variable.
+    for (const VarId mark : last(log.active, window)) keys.add(std::array{mark, mark, mark, mark, mark});
+    return 2 * keys.estimate() <= static_cast<double>(items);
+}
 
 }  // namespace
 
@@ -82,7 +134,15 @@ template <class Append>
 void TermStore::append(Append append_to) {
     prepare_to_fork();
     const std::size_t logged = extent_.total();
-    if (logged % settling_stride == 0 && logged > 2 * Extent::of(*sorted_).total()) settle();
+    if (log_ && logged % settling_stride == 0) {
+        // Settling a log of distinct keys saves nothing, so it waits. Each time the log has doubled, all of
+        // it is looked at, and in between its last stride: a log is then never more than a few times as long
+        // as the terms that it settles into.
+        const std::size_t strides = logged / settling_stride;
+        if (logged > 2 * Extent::of(*sorted_).total() &&
+            settling_compacts(*log_, std::has_single_bit(strides) ? logged : settling_stride))
+            settle();
+    }
     if (!log_) start_log();
     append_to(*log_);
     extent_ = Extent::of(*log_);
