@@ -24,6 +24,13 @@ struct Expression {
     TermStore terms;
     Era era = 0;  ///< An era of the environment in which every mark meant its variable.
 
+    // Constructors rather than the initialisation of an aggregate, for which the compiler clears the whole
+    // record before it writes each field.
+    Expression() = default;
+    explicit Expression(Environment environment) noexcept : environment(std::move(environment)) {}
+    Expression(Environment environment, double offset, TermStore terms = {}, Era era = 0) noexcept
+        : environment(std::move(environment)), offset(offset), terms(std::move(terms)), era(era) {}
+
     /// The number of marked variables, with or without a term.
     std::size_t num_variables() const { return terms->active.size(); }
     bool has_higher_order() const { return !terms->higher_order.empty(); }

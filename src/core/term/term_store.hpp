@@ -36,7 +36,11 @@ class TermStore {
     static TermStore monomial_of(std::span<const VarId> factors, double coefficient) {
         TermStore store;
         store.monomial_.coefficient = coefficient;
-        std::ranges::copy(factors, store.monomial_.slots.begin());
+        // Slot by slot: a copy of a length known only here would be a call to copy memory.
+        auto& slots = store.monomial_.slots;
+        slots[0] = factors[0];
+        if (factors.size() > 1) slots[1] = factors[1];
+        if (factors.size() > 2) slots[2] = factors[2];
         store.monomial_.degree = static_cast<std::uint8_t>(factors.size());
         store.active_length_ = std::uint64_t{factors.back()} + 1;
         store.has_quadratic_ = factors.size() == 2;
