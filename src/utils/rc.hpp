@@ -27,7 +27,7 @@ class Rc {
     template <class... Args>
     static Rc make(Args&&... args) {
         Rc made;
-        made.box_ = new Box{1, T(std::forward<Args>(args)...)};
+        made.box_ = new Box(std::forward<Args>(args)...);
         return made;
     }
 
@@ -39,7 +39,12 @@ class Rc {
 
   private:
     struct Box {
-        std::size_t holders;
+        // A constructor rather than the initialisation of an aggregate, for which the compiler would clear
+        // the whole box first.
+        template <class... Args>
+        explicit Box(Args&&... args) : value(std::forward<Args>(args)...) {}
+
+        std::size_t holders = 1;
         T value;
     };
 
