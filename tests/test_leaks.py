@@ -269,3 +269,17 @@ def test_a_sum_that_repeats_many_terms_stays_within_bounds():
     # 34 MB.
     assert bytes_after - bytes_before < 25_000_000
     assert total.linear_items()[:2] == [(terms[0].variables()[0], 60.0), (terms[1].variables()[0], 60.0)]
+
+
+@pytest.mark.needs_plain_allocator
+def test_a_read_sum_keeps_room_for_its_terms_not_its_additions():
+    env = vl.Environment()
+    terms = [2.0 * vl.Variable(f"x{i}", env=env) for i in range(65_536)]
+    bytes_before, _ = in_use()
+    total = 0 * terms[0]
+    for i in range(600_000):
+        total += terms[i % len(terms)]
+    total.degree()
+    bytes_after, _ = in_use()
+    # 65,536 terms and their marks take 1.3 MB; room for every addition would take 7.5 MB.
+    assert bytes_after - bytes_before < 4_000_000

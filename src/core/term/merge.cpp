@@ -217,11 +217,18 @@ bool key_equal(std::span<const VarId> a, std::span<const VarId> b) {
     return true;
 }
 
+bool same_key(const LinearTerm& a, const LinearTerm& b) { return a.key() == b.key(); }
+bool same_key(const QuadraticTerm& a, const QuadraticTerm& b) { return a.key() == b.key(); }
+template <class Term>
+bool same_key(const Term& a, const Term& b) {
+    return key_equal(key_of(a), key_of(b));
+}
+
+/// The number of distinct keys among sorted terms.
 template <class Term>
 std::size_t count_keys(const std::vector<Term>& sorted) {
     std::size_t count = 0;
-    for (std::size_t i = 0; i < sorted.size(); ++i)
-        count += i == 0 || !key_equal(key_of(sorted[i]), key_of(sorted[i - 1]));
+    for (std::size_t i = 0; i < sorted.size(); ++i) count += i == 0 || !same_key(sorted[i], sorted[i - 1]);
     return count;
 }
 
@@ -328,6 +335,13 @@ void make_room(std::vector<Item>& items, const std::vector<Item>& additions) {
     if (!items.empty()) reserve_more(items, additions.size());
 }
 
+/// Room for what sorted additions can add: a term for each of their keys. A log that repeats its keys is
+/// far longer than that.
+template <class Term>
+void make_room_for_keys(std::vector<Term>& terms, const std::vector<Term>& additions) {
+    if (!terms.empty()) reserve_more(terms, count_keys(additions));
+}
+
 }  // namespace
 
 Terms sorted_linear_terms(std::span<LinearTerm> additions, std::uint64_t variable_limit) {
@@ -364,7 +378,7 @@ void merge_additions(Terms& terms, Additions& additions, std::uint64_t variable_
         // The log grew by doubling. Short sums are the ones kept by the thousand, as left sides, and moving
         // theirs into arrays of their own size costs little, as it does for a log that repeated its keys.
         const std::size_t kept = terms.linear.size();
-        if ((kept <= short_sum || kept < terms.linear.capacity() / 4) && terms.linear.capacity() > kept)
+        if ((kept <= short_sum || kept <= terms.linear.capacity() / 2) && terms.linear.capacity() > kept)
             terms.linear.shrink_to_fit();
         for (const LinearTerm& term : terms.linear) marks.push_back(term.variable);
         terms.active = std::move(marks);
@@ -374,8 +388,8 @@ void merge_additions(Terms& terms, Additions& additions, std::uint64_t variable_
     sort_stably(additions.quadratic, variable_bits);
     sort_stably(additions.cubic, variable_bits);
     sort_stably(additions.higher_order, variable_bits);
-    make_room(terms.linear, additions.linear);
-    make_room(terms.quadratic, additions.quadratic);
+    make_room_for_keys(terms.linear, additions.linear);
+    make_room_for_keys(terms.quadratic, additions.quadratic);
     // The higher-order terms are merged where they are when the added keys fit, and otherwise into a larger
     // array, which then receives each held term once.
     std::vector<HigherOrderTerm>& held = terms.higher_order;
