@@ -30,6 +30,10 @@ struct Expression {
     explicit Expression(Environment environment) noexcept : environment(std::move(environment)) {}
     Expression(Environment environment, double offset, TermStore terms = {}, Era era = 0) noexcept
         : environment(std::move(environment)), offset(offset), terms(std::move(terms)), era(era) {}
+    /// `offset` and a monomial, which is made in place.
+    Expression(Environment environment, double offset, std::span<const VarId> factors, double coefficient,
+               Era era) noexcept
+        : environment(std::move(environment)), offset(offset), terms(factors, coefficient), era(era) {}
 
     /// The number of marked variables, with or without a term.
     std::size_t num_variables() const { return terms->active.size(); }
@@ -58,8 +62,7 @@ Expression expression_from_variable(const VarRef& variable, double coefficient =
 /// `expression_from_variable` for a coefficient that is not zero: it allocates nothing.
 inline Expression monomial_expression(const VarRef& variable, double coefficient,
                                       double constant = 0.0) noexcept {
-    return {variable.environment, constant, TermStore::monomial_of({&variable.id, 1}, coefficient),
-            variable.era};
+    return {variable.environment, constant, {&variable.id, 1}, coefficient, variable.era};
 }
 
 /// A constant of the environment's present era.

@@ -208,16 +208,15 @@ std::optional<std::array<VarId, 3>> distinct_factors(const Expression& expressio
 Expression distinct_product(const Expression& expression, const std::array<VarId, 3>& factors,
                             Era era) noexcept {
     const Monomial& monomial = *expression.terms.monomial();
-    Expression product{
-        expression.environment, 0.0,
-        TermStore::monomial_of(std::span(factors).first(monomial.degree + 1U), monomial.coefficient), era};
+    Expression product{expression.environment, 0.0, std::span(factors).first(monomial.degree + 1U),
+                       monomial.coefficient, era};
     product.terms.grow_active(expression.terms.active_length());
     return product;
 }
 
 Expression distinct_product(const VarRef& a, const VarRef& b, Era era) noexcept {
     const std::array factors{std::min(a.id, b.id), std::max(a.id, b.id)};
-    return {a.environment, 0.0, TermStore::monomial_of(factors, 1.0), era};
+    return {a.environment, 0.0, factors, 1.0, era};
 }
 
 std::expected<Expression, DifferentEnvsErr> mul_variable_variable(const VarRef& a, const VarRef& b) {

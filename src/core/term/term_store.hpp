@@ -33,18 +33,15 @@ class TermStore {
     TermStore(Terms terms, bool has_quadratic, std::uint64_t active_length);
 
     /// What `add` makes of an empty store: one non-zero term of up to three factors, ascending.
-    static TermStore monomial_of(std::span<const VarId> factors, double coefficient) {
-        TermStore store;
-        store.monomial_.coefficient = coefficient;
+    explicit TermStore(std::span<const VarId> factors, double coefficient) noexcept {
+        monomial_.coefficient = coefficient;
         // Slot by slot: a copy of a length known only here would be a call to copy memory.
-        auto& slots = store.monomial_.slots;
-        slots[0] = factors[0];
-        if (factors.size() > 1) slots[1] = factors[1];
-        if (factors.size() > 2) slots[2] = factors[2];
-        store.monomial_.degree = static_cast<std::uint8_t>(factors.size());
-        store.active_length_ = std::uint64_t{factors.back()} + 1;
-        store.has_quadratic_ = factors.size() == 2;
-        return store;
+        monomial_.slots[0] = factors[0];
+        if (factors.size() > 1) monomial_.slots[1] = factors[1];
+        if (factors.size() > 2) monomial_.slots[2] = factors[2];
+        monomial_.degree = static_cast<std::uint8_t>(factors.size());
+        active_length_ = std::uint64_t{factors.back()} + 1;
+        has_quadratic_ = factors.size() == 2;
     }
 
     /// The reference is valid until this store is changed.
