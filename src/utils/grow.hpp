@@ -5,9 +5,13 @@
 
 namespace velmora {
 
+/// The capacity to which an array of `size` elements grows when it must hold `needed`: geometric, so that
+/// growing one element at a time costs constant time for each.
+inline std::size_t grown_capacity(std::size_t size, std::size_t needed) { return std::max(needed, 2 * size); }
+
 template <class Vector>
 [[gnu::noinline]] void grow_to(Vector& vector, std::size_t needed) {
-    vector.reserve(std::max(needed, 2 * vector.size()));
+    vector.reserve(grown_capacity(vector.size(), needed));
 }
 
 /// Makes room for `count` more elements, so that adding them cannot fail. Unlike a plain `reserve`, calling

@@ -396,7 +396,7 @@ void merge_additions(Terms& terms, Additions& additions, std::uint64_t variable_
     const std::size_t keys = count_keys(additions.higher_order) + count_keys(additions.cubic);
     const bool is_moved = held.size() + keys > held.capacity();
     std::vector<HigherOrderTerm> merged;
-    if (is_moved) merged.reserve(std::max(held.size() + keys, 2 * held.size()));
+    if (is_moved) merged.reserve(grown_capacity(held.size(), held.size() + keys));
     std::vector<VarId> marks = new_marks(terms.active, additions, variable_limit);
     make_room(terms.active, marks);
     if (!is_moved) join_cubic(additions.higher_order, additions.cubic);
