@@ -159,6 +159,8 @@ Object sum_shortcut(PyObject* left, PyObject* right) {
     if (const ExpressionHandle* other = peek_exact<ExpressionHandle>(right)) {
         const Expression* addend = other->owned();
         if (!addend || addend->environment != self->environment) return {};
+        if (is_appended_in_copy(*self, *addend))
+            return make_expression_object([&] noexcept { return Expression(*self, *addend); });
         Object sum = forked(*self);
         or_raise(add_assign_expression(*payload_of(sum), *addend));
         return sum;

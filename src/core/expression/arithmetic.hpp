@@ -22,6 +22,15 @@ inline bool sum_reads_types(const Expression& other) {
         return monomial->degree == 2 && monomial->slots[0] == monomial->slots[1];
     return other.terms.has_quadratic();
 }
+
+/// Whether `Expression(base, addend)` is the sum that copying `base` and `add_assign_expression` would make:
+/// for the commonest addends of a sum, such as `c * x`, on a sum that is being built.
+inline bool is_appended_in_copy(const Expression& base, const Expression& addend) {
+    const Monomial* monomial = addend.terms.monomial();
+    return monomial && !sum_reads_types(addend) && base.environment == addend.environment &&
+           base.era == addend.era && base.terms.appends_in_copy(*monomial);
+}
+
 std::expected<void, DifferentEnvsErr> subtract_assign(Expression& target, const Operand& operand);
 std::expected<void, DifferentEnvsErr> multiply_assign(Expression& target, const Operand& operand);
 

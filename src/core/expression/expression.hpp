@@ -35,6 +35,14 @@ struct Expression {
                Era era) noexcept
         : environment(std::move(environment)), offset(offset), terms(factors, coefficient), era(era) {}
 
+    /// `base + addend`, for a monomial `addend` that `base.terms` appends in a copy and whose environment and
+    /// era are `base`'s.
+    Expression(const Expression& base, const Expression& addend) noexcept
+        : environment(base.environment),
+          offset(base.offset + addend.offset),
+          terms(base.terms, *addend.terms.monomial(), addend.terms.active_length()),
+          era(base.era) {}
+
     /// The number of marked variables, with or without a term.
     std::size_t num_variables() const { return terms->active.size(); }
     bool has_higher_order() const { return !terms->higher_order.empty(); }

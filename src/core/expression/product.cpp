@@ -193,18 +193,6 @@ Expression repeat_step(Expression start, std::uint64_t count, Step step, Same sa
 
 }  // namespace
 
-std::optional<std::array<VarId, 3>> distinct_factors(const Expression& expression, VarId variable) {
-    const Monomial* monomial = expression.terms.monomial();
-    if (!monomial || expression.offset != 0.0) return std::nullopt;
-    const VarId a = monomial->slots[0];
-    const VarId b = monomial->slots[1];
-    if (monomial->degree == 1 && variable != a)
-        return std::array{std::min(a, variable), std::max(a, variable), 0U};
-    if (monomial->degree != 2 || a == b || variable == a || variable == b) return std::nullopt;
-    if (variable < a) return std::array{variable, a, b};
-    return variable < b ? std::array{a, variable, b} : std::array{a, b, variable};
-}
-
 Expression distinct_product(const Expression& expression, const std::array<VarId, 3>& factors,
                             Era era) noexcept {
     const Monomial& monomial = *expression.terms.monomial();

@@ -2,6 +2,7 @@
 // in which partial products are added is fixed, since it decides the last bits of each coefficient.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -10,8 +11,23 @@
 namespace velmora {
 
 /// The factors of `expression * variable`, ascending, if the expression is a monomial without offset and
-/// none of them repeats: a repeat might reduce.
-std::optional<std::array<VarId, 3>> distinct_factors(const Expression& expression, VarId variable);
+/// none of them repeats: a repeat might reduce. Inline, so that the factors stay in registers: an optional
+/// array returned from a call is written in parts and read back whole, which stalls the read.
+inline std::optional<std::array<VarId, 3>> distinct_factors(const Expression& expression, VarId variable) {
+    const Monomial* monomial = expression.terms.monomial();
+    if (!monomial || expression.offset != 0.0) return std::nullopt;
+    const VarId a = monomial->slots[0];
+    const VarId b = monomial->slots[1];
+    if (monomial->degree == 1 && variable != a)
+        return std::array{std::min(a, variable), std::max(a, variable), 0U};
+    if (monomial->degree != 2 || a == b || variable == a || variable == b) return std::nullopt;
+    // Without branches, as where the variable goes among two is a matter of chance, which a branch would
+    // mispredict half of the time. With `a < b`, the middle one is what the least and the greatest leave of
+    // the three, in arithmetic that wraps.
+    const VarId least = std::min(a, variable);
+    const VarId greatest = std::max(b, variable);
+    return std::array{least, a + b + variable - least - greatest, greatest};
+}
 
 /// What `mul_expression_variable` gives for a monomial `expression` without offset and a variable of its
 /// environment, whose `distinct_factors` are `factors`, and their joint era. It allocates nothing.

@@ -93,6 +93,35 @@ class TermStore {
         add(factors, coefficient);
     }
     void add_quadratic(VarId a, VarId b, double coefficient);
+
+    /// Whether a copy of this store takes `term` as the inline steps above do: by an append at the log's end
+    /// that needs neither settling nor a larger array.
+    bool appends_in_copy(const Monomial& term) const {
+        if (!appends_at_log_end()) return false;
+        if (term.degree == 1) return log_->linear.size() != log_->linear.capacity();
+        if (term.degree == 2) return log_->quadratic.size() != log_->quadratic.capacity();
+        return log_->cubic.size() != log_->cubic.capacity();
+    }
+    /// A copy of `base` to which `term`, of distinct factors and of a store marking below `active_length`, is
+    /// added: what copying and then `add` make, in one step. Only for `base.appends_in_copy(term)`.
+    TermStore(const TermStore& base, const Monomial& term, std::uint64_t active_length) noexcept
+        : TermStore(base) {
+        grow_active(active_length);
+        grow_active(std::uint64_t{term.slots[term.degree - 1]} + 1);
+        const auto& [u, v, w] = term.slots;
+        if (term.degree == 1) {
+            log_->linear.push_back({u, term.coefficient});
+            ++extent_.linear;
+        } else if (term.degree == 2) {
+            log_->quadratic.push_back({u, v, term.coefficient});
+            ++extent_.quadratic;
+            has_quadratic_ = true;
+        } else {
+            log_->cubic.push_back({term.slots, term.coefficient});
+            ++extent_.cubic;
+        }
+        ++log_->length;
+    }
     /// One factor or more, ascending.
     void add(std::span<const VarId> factors, double coefficient);
     /// What `add_linear` of each term in turn makes. An empty store puts them in order at once, in an array
