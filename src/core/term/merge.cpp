@@ -6,6 +6,7 @@
 #include <boost/dynamic_bitset.hpp>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <ranges>
 
@@ -33,16 +34,20 @@ void radix_sort(std::vector<Item>& items, int key_bits, KeyOf key_of) {
             key >>= digit_bits;
         }
     }
-    std::vector<Item> sorted(items.size());
+    // The passes go back and forth between the items and a scratch array, which nothing clears first.
+    const auto scratch = std::make_unique_for_overwrite<Item[]>(items.size());
+    std::span<Item> from(items);
+    std::span<Item> to(scratch.get(), items.size());
     for (int shift = 0; auto& counts : starts) {
         const bool is_shared = std::ranges::find(counts, items.size()) != counts.end();
         std::exclusive_scan(counts.begin(), counts.end(), counts.begin(), std::size_t{0});
         if (!is_shared) {
-            for (const Item& item : items) sorted[counts[(key_of(item) >> shift) % digit_values]++] = item;
-            items.swap(sorted);
+            for (const Item& item : from) to[counts[(key_of(item) >> shift) % digit_values]++] = item;
+            std::swap(from, to);
         }
         shift += digit_bits;
     }
+    if (from.data() != items.data()) std::ranges::copy(from, items.data());
 }
 
 void sort_many(std::vector<LinearTerm>& terms, int variable_bits) {
