@@ -37,7 +37,7 @@ struct Expression {
 
     /// `base + addend`, for a monomial `addend` that `base.terms` appends in a copy and whose environment and
     /// era are `base`'s.
-    Expression(const Expression& base, const Expression& addend) noexcept
+    [[gnu::always_inline]] Expression(const Expression& base, const Expression& addend) noexcept
         : environment(base.environment),
           offset(base.offset + addend.offset),
           terms(base.terms, *addend.terms.monomial(), addend.terms.active_length()),

@@ -104,7 +104,8 @@ class TermStore {
     }
     /// A copy of `base` to which `term`, of distinct factors and of a store marking below `active_length`, is
     /// added: what copying and then `add` make, in one step. Only for `base.appends_in_copy(term)`.
-    TermStore(const TermStore& base, const Monomial& term, std::uint64_t active_length) noexcept
+    [[gnu::always_inline]] TermStore(const TermStore& base, const Monomial& term,
+                                     std::uint64_t active_length) noexcept
         : TermStore(base) {
         grow_active(active_length);
         grow_active(std::uint64_t{term.slots[term.degree - 1]} + 1);
