@@ -43,10 +43,7 @@ Outcome add_signed(Expression& target, double number, double sign) {
 }  // namespace
 
 Outcome add_assign_expression(Expression& target, const Expression& other) {
-    // The commonest addends of a sum, such as `c * x`, take only the steps that they need.
-    const Monomial* monomial = other.terms.monomial();
-    if (monomial && !sum_reads_types(other) && target.environment == other.environment &&
-        target.era == other.era) {
+    if (const Monomial* monomial = short_addend(target, other)) {
         target.terms.grow_active(other.terms.active_length());
         target.offset += other.offset;
         if (monomial->degree == 1) {

@@ -23,12 +23,21 @@ inline bool sum_reads_types(const Expression& other) {
     return other.terms.has_quadratic();
 }
 
+/// The one term of `other` when adding it to `target` takes only the steps that it needs, as it does for the
+/// commonest addends of a sum, such as `c * x`; else null.
+inline const Monomial* short_addend(const Expression& target, const Expression& other) {
+    const Monomial* monomial = other.terms.monomial();
+    if (!monomial || sum_reads_types(other) || target.environment != other.environment ||
+        target.era != other.era)
+        return nullptr;
+    return monomial;
+}
+
 /// Whether `Expression(base, addend)` is the sum that copying `base` and `add_assign_expression` would make:
-/// for the commonest addends of a sum, such as `c * x`, on a sum that is being built.
+/// for a short addend to a sum that is being built.
 inline bool is_appended_in_copy(const Expression& base, const Expression& addend) {
-    const Monomial* monomial = addend.terms.monomial();
-    return monomial && !sum_reads_types(addend) && base.environment == addend.environment &&
-           base.era == addend.era && base.terms.appends_in_copy(*monomial);
+    const Monomial* monomial = short_addend(base, addend);
+    return monomial && base.terms.appends_in_copy(*monomial);
 }
 
 std::expected<void, DifferentEnvsErr> subtract_assign(Expression& target, const Operand& operand);

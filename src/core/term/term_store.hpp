@@ -69,10 +69,8 @@ class TermStore {
 
     /// Each marks its variables and adds to the term's coefficient, which is stored even when it is zero.
     [[gnu::always_inline]] void add_linear(VarId variable, double coefficient) {
-        // The step of nearly every addition to a sum, inline: an append at the log's end that needs neither
-        // settling nor a larger array. Tested with `!=`, the room for the term is what `push_back` tests,
-        // which then compiles without its way of growing the array.
-        if (appends_at_log_end() && log_->linear.size() != log_->linear.capacity()) [[likely]] {
+        // The step of nearly every addition to a sum, inline.
+        if (appends_inline(1)) [[likely]] {
             grow_active(std::uint64_t{variable} + 1);
             log_->linear.push_back({variable, coefficient});
             ++log_->length;
@@ -83,7 +81,7 @@ class TermStore {
     }
     /// The same inline step for a term of three factors, ascending.
     void add_cubic(const std::array<VarId, 3>& factors, double coefficient) {
-        if (appends_at_log_end() && log_->cubic.size() != log_->cubic.capacity()) [[likely]] {
+        if (appends_inline(3)) [[likely]] {
             grow_active(std::uint64_t{factors[2]} + 1);
             log_->cubic.push_back({factors, coefficient});
             ++log_->length;
@@ -94,14 +92,8 @@ class TermStore {
     }
     void add_quadratic(VarId a, VarId b, double coefficient);
 
-    /// Whether a copy of this store takes `term` as the inline steps above do: by an append at the log's end
-    /// that needs neither settling nor a larger array.
-    bool appends_in_copy(const Monomial& term) const {
-        if (!appends_at_log_end()) return false;
-        if (term.degree == 1) return log_->linear.size() != log_->linear.capacity();
-        if (term.degree == 2) return log_->quadratic.size() != log_->quadratic.capacity();
-        return log_->cubic.size() != log_->cubic.capacity();
-    }
+    /// Whether a copy of this store takes `term` as the inline steps above do.
+    bool appends_in_copy(const Monomial& term) const { return appends_inline(term.degree); }
     /// A copy of `base` to which `term`, of distinct factors and of a store marking below `active_length`, is
     /// added: what copying and then `add` make, in one step. Only for `base.appends_in_copy(term)`.
     [[gnu::always_inline]] TermStore(const TermStore& base, const Monomial& term,
@@ -181,6 +173,15 @@ class TermStore {
     /// Whether an addition is an append at the log's end that needs no settling: what `append` then does.
     bool appends_at_log_end() const {
         return log_ && reaches_log_end() && extent_.total() % settling_stride != 0;
+    }
+    /// Whether a term of `degree` factors, up to three, goes in by an append at the log's end that needs
+    /// neither settling nor a larger array. Tested with `!=`, the room for the term is what `push_back`
+    /// tests, which then compiles without its way of growing the array.
+    bool appends_inline(std::uint8_t degree) const {
+        if (!appends_at_log_end()) return false;
+        if (degree == 1) return log_->linear.size() != log_->linear.capacity();
+        if (degree == 2) return log_->quadratic.size() != log_->quadratic.capacity();
+        return log_->cubic.size() != log_->cubic.capacity();
     }
     bool become_monomial(std::span<const VarId> factors, double coefficient);
     template <class Append>
