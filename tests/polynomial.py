@@ -52,6 +52,12 @@ class Polynomial:
             (result.add_term if len(key) == 2 else result.store)(key, -c if sign < 0 else c)
         return result
 
+    def copied(self):
+        """A copy to grow apart, which shares the keys and numbers: neither can change."""
+        result = copy.copy(self)
+        result.terms, result.marks = dict(self.terms), set(self.marks)
+        return result
+
     def mapped(self, change):
         result = copy.deepcopy(self)
         result.offset = change(self.offset)

@@ -189,6 +189,11 @@ STEPS = {
     ),
 }
 
+
+class Subclassed(vl.Variable):
+    pass
+
+
 numbers = st.sampled_from([0.0, -0.0, 1.0, -1.0, 2.0, 0.1, -0.3, 1e16, 1e-200, math.inf])
 positions = st.integers(0, 3)
 indices = st.integers(0, 5)
@@ -209,10 +214,17 @@ steps = st.tuples(
 # NumPy reports the invalid operations of its object loops, as for floats: inf * 0.
 @pytest.mark.filterwarnings("ignore:invalid value encountered:RuntimeWarning")
 @settings(max_examples=600, deadline=None)
-@given(st.lists(steps, min_size=5, max_size=25))
-def test_any_program_agrees_with_the_reference(program):
+@given(st.lists(steps, min_size=5, max_size=25), st.booleans())
+def test_any_program_agrees_with_the_reference(program, subclassed):
     model = vl.Model()
-    xs = [model.add_variable(f"x{i}", getattr(vl.Vtype, vtype)) for i, vtype in enumerate(VTYPES)]
+    if subclassed:
+        # The operators' shortcuts take exact classes only, so these variables take the general way.
+        environment = model.environment
+        xs = [
+            Subclassed(f"x{i}", getattr(vl.Vtype, vtype), env=environment) for i, vtype in enumerate(VTYPES)
+        ]
+    else:
+        xs = [model.add_variable(f"x{i}", getattr(vl.Vtype, vtype)) for i, vtype in enumerate(VTYPES)]
     # The first of the four registers is a view on the model's objective; two hold terms that cancelled.
     actual = [
         model.objective,
@@ -382,6 +394,44 @@ def test_sums_that_share_a_beginning_stay_apart_whatever_they_append(env, degree
         beginning() + xs[5],
     ]
     assert [repr(e) for e in (longer, second, first, base)] == [repr(e) for e in fresh]
+
+
+# Every 2**16 additions a sum's log may be settled: with few keys it is, with mostly new ones it is not.
+# Branches of a beginning of about that many additions must stay apart as well, also when one is read before
+# it grows.
+@pytest.mark.parametrize("length", [2**16 - 2, 2**16 - 1, 2**16])
+@pytest.mark.parametrize("variables", [5, 3000])
+def test_long_sums_that_share_a_beginning_stay_apart(env, length, variables):
+    generator = random.Random(length + variables)
+    xs = [vl.Variable(f"x{i}", vl.Vtype.Real) for i in range(variables)]
+
+    def draw(degree=None):
+        indices = generator.sample(range(variables), k=degree or generator.randint(1, 3))
+        return indices, generator.uniform(-1, 1) * 10 ** generator.randint(0, 12)
+
+    def made(indices, coefficient):
+        return math.prod((xs[i] for i in indices), start=coefficient)
+
+    def grown(polynomial, indices, coefficient):
+        result = polynomial.copied()
+        result.add_term(indices, coefficient)
+        return result
+
+    expected = Polynomial(["Real"] * variables)
+    base = 0.0
+    for _ in range(length):
+        indices, coefficient = draw()
+        expected.add_term(indices, coefficient)
+        base = base + made(indices, coefficient)
+    linear, cubic, quadratic = draw(1), draw(3), draw(2)
+    first, second = base + made(*linear), base + made(*cubic)
+    first.degree()
+    longer = first + made(*quadratic)
+    base += made(*quadratic)
+    assert_same(longer, grown(grown(expected, *linear), *quadratic))
+    assert_same(second, grown(expected, *cubic))
+    assert_same(first, grown(expected, *linear))
+    assert_same(base, grown(expected, *quadratic))
 
 
 def test_a_row_that_pruning_has_emptied_still_counts(env):

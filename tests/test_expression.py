@@ -404,6 +404,24 @@ class TestQuicksum:
             vl.quicksum(items, model.objective)
         assert str(model.objective) == ""
 
+    # Only an Exception waits for the environment to be inferred; an interrupt passes at once.
+    @pytest.mark.parametrize("failure", [ValueError, KeyboardInterrupt])
+    def test_a_failing_iteration_leaves_start_and_objective_as_they_were(self, xyz, failure):
+        x, y, z = xyz
+        model = vl.Model()
+        model.objective = 3 * x
+        start = 2 * y + 1
+
+        def items():
+            yield 1.5 * x
+            yield from [z, 0.5, x * y]
+            raise failure
+
+        for target in (model.objective, start, None):
+            with pytest.raises(failure):
+                vl.quicksum(items(), target)
+        assert (str(model.objective), str(start)) == ("3 * x", "2 * y + 1")
+
     def test_an_iterator_that_raises_stop_iteration_ends_the_sum(self, xyz):
         class Countdown:
             def __init__(self):
