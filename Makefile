@@ -97,7 +97,7 @@ build/fuzz/build.ninja: | $(TOOLS)
 		-DPython_EXECUTABLE=$(abspath $(VENV))/bin/python -DCMAKE_CXX_COMPILER=clang++-19 \
 		-DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)"
 
-$(TOOLS): requirements-dev.txt
+$(TOOLS): requirements-dev.txt requirements-test.txt
 	scripts/install-system-packages $(SYSTEM_PACKAGES)
 	test -x $(VENV)/bin/python || $(PYTHON) -m venv $(VENV)
 	$(VENV)/bin/python -m pip install --quiet --disable-pip-version-check -r requirements-dev.txt

@@ -8,9 +8,17 @@ namespace velmora::py {
 NonNegative Converter<NonNegative>::from(const Object& object) {
     const Object integer = Object::steal(running_python([&] { return PyNumber_Index(object.get()); }));
     __int128 value = 0;
+#if PY_VERSION_HEX >= 0x030D0000
+    // The bytes that the value needs, which may be more than it was given: the text is the one of 3.11.
+    const auto needed = check_status(
+        PyLong_AsNativeBytes(integer.get(), &value, sizeof value, Py_ASNATIVEBYTES_NATIVE_ENDIAN));
+    if (needed > Py_ssize_t{sizeof value}) throw PyError(PyExc_OverflowError, "int too big to convert");
+#else
+    // 3.11 has no public call that fills a 128-bit integer; this one took another argument from 3.13 on.
     check_status(_PyLong_AsByteArray(reinterpret_cast<PyLongObject*>(integer.get()),
                                      reinterpret_cast<unsigned char*>(&value), sizeof value, PY_LITTLE_ENDIAN,
                                      1));
+#endif
     if (value < 0) throw negative_number_error(integer.str());
     if (value > UINT64_MAX) detail::throw_out_of_range();
     return {static_cast<std::uint64_t>(value)};

@@ -56,7 +56,7 @@ std::optional<Environment> last_environment(const Entries& entries, std::optiona
 const Expression* early_addend(const std::optional<ExpressionHandle>& sum, const Object& item) {
     if (sum && !sum->owned()) return nullptr;
     const ExpressionHandle* handle = peek_exact<ExpressionHandle>(item.get());
-    const Expression* addend = handle && Py_REFCNT(item.get()) == 1 ? handle->owned() : nullptr;
+    const Expression* addend = handle && is_only_reference(item) ? handle->owned() : nullptr;
     if (!addend || sum_reads_types(*addend)) return nullptr;
     // Operands of different eras would have the environment consulted.
     if (sum && (sum->owned()->environment != addend->environment || sum->owned()->era != addend->era))

@@ -86,23 +86,17 @@ struct Instance {
     static void deallocate(PyObject* object) {
         if (of(object).thread.may_destroy(object)) std::destroy_at(&of(object).value);
         PyTypeObject* actual = Py_TYPE(object);
-        // A spare keeps its class and the reference to it, which its next use would take again.
         if (spares < spare_objects<T> && actual == type) {
             spare[spares++] = object;
-            return;
+        } else {
+            actual->tp_free(object);
         }
-        actual->tp_free(object);
         Py_DECREF(actual);
     }
 
     /// A new object of exactly T's class, which is `exact`, with nothing in its record yet.
     static PyObject* allocate(PyTypeObject* exact) {
-        if (spares > 0) {
-            // What `PyObject_Init` does, less setting the class.
-            PyObject* object = spare[--spares];
-            _Py_NewReference(object);
-            return object;
-        }
+        if (spares > 0) return PyObject_Init(spare[--spares], exact);
         return PyObject_New(PyObject, exact);
     }
 

@@ -39,10 +39,12 @@ class Object {
     }
     ~Object() {
         if (!pointer_) return;
+        // The last reference is let go of through a guard against deep recursion; any other by the
+        // interpreter's own decrement, which keeps its rules for immortal objects and its debug counts.
         if (Py_REFCNT(pointer_) == 1) {
             release_last_reference(pointer_);
         } else {
-            Py_SET_REFCNT(pointer_, Py_REFCNT(pointer_) - 1);
+            Py_DECREF(pointer_);
         }
     }
 
@@ -123,6 +125,17 @@ class PyError {
     std::string message_;
     Object value_;
 };
+
+/// Whether `object`, a strong reference of the caller's such as an iterator's item, is the only reference to
+/// what it refers to. The borrowed references that the interpreter keeps on its stack from 3.14 on live only
+/// beside a strong one elsewhere, so the count still proves it; 3.14 offers the call that says so.
+inline bool is_only_reference(const Object& object) {
+#if PY_VERSION_HEX >= 0x030E0000
+    return PyUnstable_Object_IsUniquelyReferenced(object.get()) != 0;
+#else
+    return Py_REFCNT(object.get()) == 1;
+#endif
+}
 
 /// Passes on the status of a C API call; a negative one stands for the pending error.
 template <class Status>
