@@ -334,10 +334,19 @@ keeps_the_exit_busy = Slow()
 
 
 def test_the_module_is_made_once_and_for_one_interpreter():
+    # From 3.13 on a sub-interpreter shares the main one's rules for modules only when made "legacy", and its
+    # failure comes back as a value.
     result = run_python("""
-import importlib, sys, _xxsubinterpreters as interpreters, velmora
+import importlib, sys, velmora
 first = sys.modules.pop("velmora._core")
 assert importlib.import_module("velmora._core") is first
-interpreters.run_string(interpreters.create(), "import velmora")
+try:
+    import _interpreters as interpreters
+except ImportError:
+    import _xxsubinterpreters as interpreters
+    interpreters.run_string(interpreters.create(), "import velmora")
+else:
+    failure = interpreters.run_string(interpreters.create("legacy"), "import velmora")
+    raise SystemExit(f"{failure.type.__name__}'>: {failure.msg}")
 """)
     assert "ImportError'>: velmora._core does not support sub-interpreters" in result.stderr

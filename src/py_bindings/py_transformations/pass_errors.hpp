@@ -22,15 +22,26 @@ T or_raise_outside_a_run(PassResult<T> result) {
     return or_raise(std::move(result));
 }
 
-/// Counts against the interpreter's recursion limit: a pass can come back to itself through native callables
-/// alone, which do not.
+/// A pass can come back to itself through native callables alone. From 3.12 on the interpreter counts those
+/// against a limit of its own, which frames as large as these outgrow before it is reached, and words its
+/// error by version; so the calls of passes are counted here too, up to half the recursion limit, which leaves
+/// the other half to Python's frames and keeps the error the same on every version.
 class RecursionGuard {
   public:
     RecursionGuard() {
+        if (depth_ >= Py_GetRecursionLimit() / 2)
+            throw PyError(PyExc_RecursionError, "maximum recursion depth exceeded while calling a pass");
         if (Py_EnterRecursiveCall(" while calling a pass") != 0) throw PyError::fetch();
+        ++depth_;
     }
     RecursionGuard(const RecursionGuard&) = delete;
-    ~RecursionGuard() { Py_LeaveRecursiveCall(); }
+    ~RecursionGuard() {
+        --depth_;
+        Py_LeaveRecursiveCall();
+    }
+
+  private:
+    static inline thread_local int depth_ = 0;
 };
 
 /// The result of `body`, or the description of what it raised. KeyboardInterrupt and its like pass through.

@@ -1,6 +1,7 @@
 #include "serialization/versions/v0/constraint.hpp"
 
 #include <algorithm>
+#include <tuple>
 
 namespace velmora {
 namespace {
@@ -69,8 +70,9 @@ Decoded<ConstraintCollection> from_ser_constraints(SerConstraints message, const
     ConstraintCollection constraints;
     for (std::size_t position = 0; position < count; ++position) {
         const Constraint constraint = TRY(constraint_at(message, position, environment));
+        // A name seen before takes the later constraint, and so cannot be missing.
         if (!constraints.insert_constraint(constraint))
-            constraints.set_constraint(constraint.name, constraint);
+            std::ignore = constraints.set_constraint(constraint.name, constraint);
     }
     return constraints;
 }
