@@ -32,9 +32,11 @@ _Outcome: TypeAlias = TransformationOutcome | tuple[Model, ActionType] | tuple[M
 
 class _Named:
     @property
-    def name(self) -> str: ...
+    def name(self) -> str:
+        """Get the name under which the pass stores its result."""
     @property
-    def requires(self) -> Sequence[str]: ...
+    def requires(self) -> Sequence[str]:
+        """Get the names that must come before it: none."""
 
 class _Transforming(_Named):
     @property
@@ -206,6 +208,12 @@ class TransformationOutcome:
 @final
 class Pipeline(_Named):
     def __new__(cls, passes: Sequence[_Pass], name: str | None = None) -> Self: ...
+    @property
+    def name(self) -> str:
+        """Get the name of the pipeline."""
+    @property
+    def requires(self) -> Sequence[str]:
+        """Get the names that passes before the pipeline must provide."""
     @property
     def passes(self) -> list[_Pass]:
         """Get the passes, in order. Built-in ones come as copies."""

@@ -87,22 +87,6 @@ class _Algebra:
     def __le__(self, other: _Operand, /) -> Constraint: ...
     def __ge__(self, other: _Operand, /) -> Constraint: ...
 
-class _Encodable:
-    def encode(self, compress: bool | None = True, level: int | None = 3) -> bytes: ...
-    def serialize(self, compress: bool | None = True, level: int | None = 3) -> bytes: ...
-
-class _SelfContained(_Encodable):
-    @classmethod
-    def decode(cls, data: bytes) -> Self: ...
-    @classmethod
-    def deserialize(cls, data: bytes) -> Self: ...
-
-class _InEnvironment(_Encodable):
-    @classmethod
-    def decode(cls, data: bytes, env: Environment) -> Self: ...
-    @classmethod
-    def deserialize(cls, data: bytes, env: Environment) -> Self: ...
-
 class _Evaluated:
     @property
     def sample(self) -> Sample:
@@ -225,7 +209,7 @@ class Bounds:
     def upper(self) -> float | Unbounded | None: ...
 
 @final
-class Environment(_SelfContained):
+class Environment:
     """Execution context for variable creation and expression scoping.
 
     An environment holds named, typed and bounded variables. Variables, expressions,
@@ -240,6 +224,53 @@ class Environment(_SelfContained):
     True
     """
 
+    def encode(self, compress: bool | None = True, level: int | None = 3) -> bytes:
+        """Serialize the environment into a compact binary format.
+
+        This is the preferred method for persisting an environment's state.
+
+        Parameters
+        ----------
+        compress : bool, optional
+            Whether to compress the binary output. Default is `True`.
+        level : int, optional
+            Compression level (e.g., from 0 to 9). Default is `3`.
+
+        Returns
+        -------
+        bytes
+            Encoded binary representation of the environment.
+
+        Raises
+        ------
+        CompressionError
+            If compression fails.
+        """
+    def serialize(self, compress: bool | None = True, level: int | None = 3) -> bytes:
+        """Alias for `encode()`.
+
+        See `encode()` for full usage details.
+        """
+    @classmethod
+    def decode(cls, data: bytes) -> Self:
+        """Parameters
+        ----------
+        data : bytes
+            The binary data returned from `Environment.encode()`.
+
+        Raises
+        ------
+        DecodeError
+            If decoding fails due to corruption or incompatibility.
+        OSError
+            If the data is marked compressed but does not decompress.
+        """
+    @classmethod
+    def deserialize(cls, data: bytes) -> Self:
+        """Alias for `decode()`.
+
+        See `decode()` for full usage details.
+        """
     __hash__: ClassVar[None]  # type: ignore[assignment]
     def __new__(cls) -> Self: ...
     def __enter__(self) -> Self:
@@ -342,7 +373,7 @@ class Variable(_Algebra):
 # Expressions
 
 @final
-class Expression(_Algebra, _InEnvironment):
+class Expression(_Algebra):
     """Polynomial expression supporting symbolic arithmetic, constraint creation, and encoding.
 
     An expression is a constant plus linear, quadratic and higher-order terms over the
@@ -369,6 +400,62 @@ class Expression(_Algebra, _InEnvironment):
     True
     """
 
+    def encode(self, compress: bool | None = True, level: int | None = 3) -> bytes:
+        """Serialize the expression into a compact binary format.
+
+        Parameters
+        ----------
+        compress : bool, optional
+            Whether to compress the data. Default is True.
+        level : int, optional
+            Compression level (0–9). Default is 3.
+
+        Returns
+        -------
+        bytes
+            Encoded representation of the expression.
+
+        Raises
+        ------
+        CompressionError
+            If compression fails.
+        VariableNotExistingError
+            If a term holds a removed variable whose slot another variable has taken since.
+        """
+    def serialize(self, compress: bool | None = True, level: int | None = 3) -> bytes:
+        """Alias for `encode()`.
+
+        See `encode()` for full documentation.
+        """
+    @classmethod
+    def decode(cls, data: bytes, env: Environment) -> Self:
+        """Reconstruct an expression from encoded bytes.
+
+        Parameters
+        ----------
+        data : bytes
+            Binary blob returned by `encode()`.
+        env : Environment
+            The environment whose variables the stored positions stand for.
+
+        Returns
+        -------
+        Expression
+            Deserialized expression object.
+
+        Raises
+        ------
+        DecodeError
+            If decoding fails due to corruption or incompatibility.
+        OSError
+            If the data is marked compressed but does not decompress.
+        """
+    @classmethod
+    def deserialize(cls, data: bytes, env: Environment) -> Self:
+        """Alias for `decode()`.
+
+        See `decode()` for full documentation.
+        """
     __hash__: ClassVar[None]  # type: ignore[assignment]
     def __new__(cls, env: Environment | None = None) -> Self: ...
     @staticmethod
@@ -774,7 +861,7 @@ class Constraint:
         """Get the name of the constraint."""
 
 @disjoint_base
-class ConstraintCollection(_InEnvironment):
+class ConstraintCollection:
     """A collection of symbolic constraints used to define a model.
 
     Constraints are kept in order and found by name or by position. They enter and leave
@@ -794,6 +881,56 @@ class ConstraintCollection(_InEnvironment):
     order: x - y >= 0
     """
 
+    def encode(self, compress: bool | None = True, level: int | None = 3) -> bytes:
+        """Serialize the constraint collection to a binary blob.
+
+        Parameters
+        ----------
+        compress : bool, optional
+            Whether to compress the data. Default is True.
+        level : int, optional
+            The zstd compression level. Default is 3.
+
+        Returns
+        -------
+        bytes
+            The constraints, without their environment.
+
+        Raises
+        ------
+        CompressionError
+            If compression fails.
+        VariableNotExistingError
+            If a term holds a removed variable whose slot another variable has taken since.
+        """
+    def serialize(self, compress: bool | None = True, level: int | None = 3) -> bytes:
+        """Alias for `encode()`."""
+    @classmethod
+    def decode(cls, data: bytes, env: Environment) -> Self:
+        """Deserialize an expression from binary constraint data.
+
+        Parameters
+        ----------
+        data : bytes
+            Binary blob returned by `encode()`.
+        env : Environment
+            The environment whose variables the stored positions stand for.
+
+        Returns
+        -------
+        ConstraintCollection
+            A new collection over the variables of `env`.
+
+        Raises
+        ------
+        DecodeError
+            If decoding fails due to corruption or incompatibility.
+        OSError
+            If the data is marked compressed but does not decompress.
+        """
+    @classmethod
+    def deserialize(cls, data: bytes, env: Environment) -> Self:
+        """Alias for `decode()`."""
     __hash__: ClassVar[None]  # type: ignore[assignment]
     def __new__(cls) -> Self: ...
     def add_constraint(self, constraint: Constraint, name: str | None = None) -> None:
@@ -852,7 +989,7 @@ class ConstraintType(_Enumeration):
     GreaterEqual: ClassVar[ConstraintType]
 
 @disjoint_base
-class Model(_SelfContained):
+class Model:
     """A symbolic optimization model consisting of an objective and constraints.
 
     The objective and the constraints are built from the variables of the model's
@@ -878,6 +1015,54 @@ class Model(_SelfContained):
     Model(name=pick, sense=Maximize, objective=2 x + 3 y, constraints=[x + y <= 1])
     """
 
+    def encode(self, compress: bool | None = True, level: int | None = 3) -> bytes:
+        """Serialize the model into a compact binary format.
+
+        Parameters
+        ----------
+        compress : bool, optional
+            Whether to compress the data. Default is True.
+        level : int, optional
+            The zstd compression level. Default is 3.
+
+        Returns
+        -------
+        bytes
+            The model with its environment, but without its metadata.
+
+        Raises
+        ------
+        CompressionError
+            If compression fails.
+        VariableNotExistingError
+            If a term holds a removed variable whose slot another variable has taken since.
+        """
+    def serialize(self, compress: bool | None = True, level: int | None = 3) -> bytes:
+        """Alias for `encode()`."""
+    @classmethod
+    def decode(cls, data: bytes) -> Self:
+        """Reconstruct a model from binary data.
+
+        Parameters
+        ----------
+        data : bytes
+            Binary blob returned by `encode()`.
+
+        Returns
+        -------
+        Model
+            A new model in a new environment.
+
+        Raises
+        ------
+        DecodeError
+            If decoding fails due to corruption or incompatibility.
+        OSError
+            If the data is marked compressed but does not decompress.
+        """
+    @classmethod
+    def deserialize(cls, data: bytes) -> Self:
+        """Alias for `decode()`."""
     name: str
     """Get the name of the model."""
     objective: Expression
@@ -1138,7 +1323,7 @@ class ValueSource:
     def __int__(self) -> int: ...
 
 @final
-class Solution(_SelfContained):
+class Solution:
     """The solution object that is obtained by running an algorihtm.
 
     A `Solution` summarises all data obtained from solving a model: the samples, which
@@ -1172,6 +1357,55 @@ class Solution(_SelfContained):
     - `encode` and `decode` serialize and restore solutions.
     """
 
+    def encode(self, compress: bool | None = True, level: int | None = 3) -> bytes:
+        """Serialize the solution into a compact binary format.
+
+        Parameters
+        ----------
+        compress : bool, optional
+            Whether to compress the data. Default is True.
+        level : int, optional
+            The zstd compression level. Default is 3.
+
+        Returns
+        -------
+        bytes
+            Encoded representation of the solution.
+
+        Raises
+        ------
+        CompressionError
+            If compression fails.
+        """
+    def serialize(self, compress: bool | None = True, level: int | None = 3) -> bytes:
+        """Alias for `encode()`."""
+    @classmethod
+    def decode(cls, data: bytes) -> Self:
+        """Reconstruct a solution object from binary data.
+
+        Parameters
+        ----------
+        data : bytes
+            Binary blob returned by `encode()`.
+
+        Returns
+        -------
+        Solution
+            A new solution.
+
+        Raises
+        ------
+        DecodeError
+            If decoding fails due to corruption or incompatibility.
+        OSError
+            If the data is marked compressed but does not decompress.
+        """
+    @classmethod
+    def deserialize(cls, data: bytes) -> Self:
+        """Alias for `decode()`.
+
+        See `decode()` for full documentation.
+        """
     __hash__: ClassVar[None]  # type: ignore[assignment]
     obj_values: NDArray[np.float64] | None
     """Get the objective values of the single samples as a ndarray. A value will be
@@ -1496,6 +1730,11 @@ class ResultView(_Evaluated):
 
     __hash__: ClassVar[None]  # type: ignore[assignment]
     @property
+    def obj_value(self) -> float | None:
+        """Get the objective value of this sample if present. This is the value computed
+        by the corresponding ZuModel.
+        """
+    @property
     def counts(self) -> int | None:
         """Return how often this result appears in the solution."""
     @property
@@ -1522,6 +1761,10 @@ class Result(_Evaluated):
     >>> result.obj_value, list(result.sample), result.constraints.tolist(), result.feasible
     (2.0, [1], [], True)
     """
+
+    @property
+    def obj_value(self) -> float | None:
+        """Get the objective value of the result."""
 
 @final
 class ResultIterator:
