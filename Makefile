@@ -60,9 +60,11 @@ example: build
 bench: build
 	python benchmarks/run.py $(ONLY)
 
-# stubtest compares the stubs with the module that was built, and clang-tidy reads the build's compile commands.
+# stubtest compares the stubs with the module that was built, as stub-docstrings compares their docstrings with
+# the module's (without --check it writes them); clang-tidy reads the build's compile commands.
 lint: build
 	python scripts/check-layers
+	python scripts/stub-docstrings --check
 	@clang-format --dry-run --Werror $(CXX_FILES)
 	ruff format --check --quiet
 	ruff check --quiet

@@ -1,0 +1,11 @@
+"""Passes that transform models, and the manager that runs them and maps solutions back.
+
+The module is the native module's own, entered under this name when velmora is imported, so this file is not
+loaded then; it gives editors and type checkers a source beside the stub.
+"""
+
+import sys
+
+from . import _core
+
+sys.modules[__name__] = _core.transformations
