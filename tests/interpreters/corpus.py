@@ -21,7 +21,14 @@ from pathlib import Path
 import numpy as np
 
 import velmora as vl
-from velmora.transformations import BinarySpinPass, ChangeSensePass, PassManager
+from velmora.transformations import (
+    AnalysisPass,
+    BinarySpinPass,
+    ChangeSensePass,
+    IfElsePass,
+    PassManager,
+    Pipeline,
+)
 from velmora.translator import LpTranslator
 
 VTYPES = [vl.Vtype.Binary, vl.Vtype.Spin, vl.Vtype.Integer, vl.Vtype.Real]
@@ -85,7 +92,7 @@ class Transcript:
         self.environments = {}
 
     def out(self, *parts):
-        self.lines.append(" ".join(str(part) for part in parts))
+        self.lines.append(" ".join(part if isinstance(part, str) else text_of(part) for part in parts))
 
     def block(self, label, text):
         self.lines.append(f"{label}:")
@@ -119,14 +126,22 @@ def shown(value):
     if isinstance(value, (bytes, bytearray)):
         return f"bytes[{len(value)}] {digest(value)}"
     if isinstance(value, vl.Model):
-        return f"Model {value.name!r}"
+        return f"Model {value.name!a}"
     if isinstance(value, (vl.Expression, vl.Constraint, vl.Variable)):
         return str(value)
     if isinstance(value, float):
         return repr(value)
     if value is None or isinstance(value, (bool, int, str, list, tuple, dict)):
-        return repr(value)
+        return ascii(value)
     return type(value).__name__
+
+
+def text_of(value):
+    """`str` of an object of Velmora's. Of Python's own, the repr with all non-ASCII characters escaped: which
+    of them `repr` escapes follows the interpreter's own Unicode tables."""
+    if isinstance(value, (list, tuple, dict, str)):
+        return ascii(plain(value))
+    return str(plain(value)) if isinstance(value, (np.generic, np.ndarray)) else str(value)
 
 
 # Programs over random models
@@ -680,6 +695,189 @@ def fixed_programs(t):
     t.out("version", vl.__zu_model_version__)
 
 
+# Text of other scripts. Velmora reads its own Unicode tables, of one version of the Character Database, where
+# the interpreters' own tables (and so `str.isalpha` and the like) are of other versions each.
+
+CHARACTERS = [
+    "\u00e9",  # é
+    "\u00df",  # ß
+    "\u01c5",  # a titlecase letter
+    "\u2163",  # a Roman numeral, a letter number
+    "\u00aa",  # a modifier letter
+    "\u0301",  # a combining mark
+    "\u0897",  # a combining mark assigned after the tables' version
+    "\u1c89",  # a Cyrillic capital assigned after the tables' version
+    "\ua7cb",  # a Latin capital assigned after the tables' version
+    "\u31ef",  # a CJK stroke assigned after the tables' version
+    "\u30a2",  # a katakana letter, wide
+    "\u5909",  # an ideograph, wide
+    "\uff21",  # a fullwidth letter
+    "\u00a0",  # a no-break space
+    "\u2028",  # a line separator
+    "\u200d",  # a zero-width joiner
+    "\u00ad",  # a soft hyphen
+    "\U00011f04",  # a Kawi letter, new in the tables' version, unknown to older interpreters
+    "\U0001e4d0",  # a Nag Mundari letter, likewise
+    "\U000105c0",  # a Todhri letter, assigned after the tables' version
+    "\U0001e5d0",  # an Ol Onal letter, likewise
+    "\U0002ebf0",  # an ideograph of CJK extension I, likewise
+    "\U0001fae8",  # an emoji of the tables' version
+    "\U0001fae9",  # an emoji assigned after it
+    "\U0001f469\u200d\U0001f4bb",  # an emoji sequence
+    "\U0001f44d\U0001f3fd",  # an emoji with a modifier
+    "\U000e0001",  # a tag character
+    "\U0010ffff",  # a noncharacter
+]
+
+
+def unicode_programs(t):
+    t.out("# unicode")
+    env = vl.Environment()
+    x, y = vl.Variable("x", env=env), vl.Variable("y", env=env)
+    collection = vl.ConstraintCollection()
+    for i, character in enumerate(CHARACTERS):
+        escaped = character.encode("unicode_escape").decode()
+        for name in (character + "k", "k" + character, f"k{i}_{character}{character}"):
+            label = f"constraint name {name.encode('unicode_escape').decode()}"
+            constraint = t.attempt(label, vl.Constraint, x + y, i, vl.Comparator.Le, name, show=name_of)
+            if constraint is not None:
+                collection += constraint, name
+        t.attempt(f"variable name {escaped}", vl.Variable, "v" + character, None, None, env)
+        t.attempt(
+            f"model name {escaped}", lambda n: str(vl.Model(n, env=env)).split("\n")[0], "m" + character
+        )
+        t.attempt(
+            f"prefix {escaped}", lambda p: repr(PassManager([BinarySpinPass(vl.Vtype.Spin, p)])), character
+        )
+        t.attempt(f"pass name {escaped}", pass_tree, character)
+    t.block("collection", collection)
+    t.block("collection repr", repr(collection))
+    t.out("collection blob", shown(collection.encode(compress=False)))
+    model = vl.Model("t\u00eaxt \u5909", env=env)
+    model.objective = x - 2 * y
+    model.constraints = collection
+    t.block("model", model)
+    t.block("model repr", repr(model))
+    t.out("model blob", shown(model.encode()), "hash", hash(model))
+    text = t.attempt("lp", LpTranslator.from_zu, model, show=lambda text: f"{len(text)} characters")
+    if text is not None:
+        t.block("lp text", text)
+        t.attempt("lp back", LpTranslator.to_zu, text, show=str)
+    solution = model.evaluate(vl.Solution.from_dicts([{"x": 1, "y": 0}, {"x": 0, "y": 0}], model=model))
+    t.block("solution", solution)
+    t.block("violated", model.violated_constraints(solution[0].sample))
+    for character in CHARACTERS:
+        escaped = character.encode("unicode_escape").decode()
+        for text in (
+            f"Minimize\n {character}a + b\nEnd\n",
+            f"Minimize\n a{character} + b\nEnd\n",
+            f"Minimize\n a +{character}b\nSubject To\n c{character}: a + b <= 1\nEnd\n",
+            f"Minimize\n a\nSubject To\n{character}c: a >= 1{character}\nEnd\n",
+            f"\\ {character}\nMinimize\n a\nSubject To\n {character}: a >= 1\nEnd\n",
+        ):
+            t.attempt(f"lp {escaped} {text.split(chr(10))[1]!a}", LpTranslator.to_zu, text, show=lp_shown)
+
+
+class Named(AnalysisPass):
+    name = "named"
+    requires = ()
+
+    def run(self, model, cache):
+        return None
+
+
+def pass_tree(name):
+    """The text of a pass of `name` beside another, whose column starts where the first's width ends."""
+    then = Pipeline([type("Custom", (Named,), {"name": name + "a"})()], "then")
+    choice = IfElsePass([], lambda cache: True, then, Pipeline([Named()], "otherwise"), "c" + name)
+    return "\n".join(str(PassManager([choice])).split("\n")[1:])
+
+
+def name_of(constraint):
+    return ascii(constraint.name)
+
+
+def lp_shown(model):
+    return ascii(str(model))
+
+
+# Operands that something else still holds. A shortcut that changes or reads early an operand it takes for a
+# temporary would change what the holder sees; every holder is printed after the operation.
+
+HELD = []
+
+
+def aliasing_programs(t):
+    t.out("# held operands")
+    env = vl.Environment()
+    x, y, z = (
+        vl.Variable(name, vtype, env=env) for name, vtype in [("x", None), ("y", vl.Vtype.Spin), ("z", None)]
+    )
+    held = x + 1
+    results = [held + y, y + held, held - y, 2 - held, held * y, y * held, -held, held**2, held * 0.5]
+    t.out("operators", [str(r) for r in results], "held", held)
+    results = [held <= 1, held >= y, held == z]
+    t.out("comparisons", [str(r) for r in results], "held", held)
+    items = [x + 1, y - 2, 3 * z, x * y]
+    t.out("quicksum list", vl.quicksum(items), "items", [str(i) for i in items])
+    t.out("quicksum tuple", vl.quicksum(tuple(items)), "items", [str(i) for i in items])
+    t.out(
+        "quicksum generator over held", vl.quicksum(item for item in items), "items", [str(i) for i in items]
+    )
+    t.out("quicksum map", vl.quicksum(map(lambda item: item, items)), "items", [str(i) for i in items])
+    t.out("quicksum iterator", vl.quicksum(iter(items)), "items", [str(i) for i in items])
+    t.out("quicksum of one held", vl.quicksum(item for item in [held]), "held", held)
+    t.out("quicksum twice", vl.quicksum(item for item in [held, held]), "held", held)
+    start = 0 * x + 5
+    t.out("quicksum start", vl.quicksum(items, start), "start", start, "items", [str(i) for i in items])
+    start = 0 * x + 5
+    t.out("quicksum start and held", vl.quicksum([start, held], start), "start", start, "held", held)
+    t.out("sum", sum(items), "items", [str(i) for i in items])
+    first = x + 0
+    t.out("sum with start", sum(items, first), "start", first)
+    mapping = {"a": x + 2, "b": y + 3}
+    t.out("quicksum values", vl.quicksum(mapping.values()), "held", [str(v) for v in mapping.values()])
+    HELD[:] = [z - 1]
+    t.out("quicksum of a global", vl.quicksum(item for item in HELD), "held", HELD[0])
+
+    def made():
+        local = y * z + 1
+        yield local
+        t.out("generator's local", local)
+        yield local
+
+    t.out("quicksum of a generator's local", vl.quicksum(made()))
+
+    def gives(cell=x - 4):
+        return vl.quicksum([cell, cell]), cell
+
+    total, cell = gives()
+    t.out("quicksum of a default", total, "held", cell)
+
+    class Holder:
+        pass
+
+    holder = Holder()
+    holder.value = x + y
+    t.out("quicksum of an attribute", vl.quicksum(item for item in [holder.value]), "held", holder.value)
+    t.out("operator on an attribute", holder.value + z, "held", holder.value)
+    held = x + 1
+    alias = held
+    alias += y
+    t.out("in place on an alias", alias, "held", held, "same", alias is held)
+    fresh = x + 1
+    copy = fresh + 0
+    copy += y
+    t.out("in place on a copy", copy, "held", fresh)
+    model = vl.Model("held", env=env)
+    model.objective = held
+    view = model.objective
+    t.out("objective view", view + 1, "view", view, "model", model.objective, "held", held)
+    model.objective += z
+    t.out("objective after +=", model.objective, "held", held, "view", view)
+    t.out("quicksum into view", vl.quicksum([x, y], model.objective), "objective", model.objective)
+
+
 def transcript():
     t = Transcript()
     fixed_programs(t)
@@ -693,13 +891,15 @@ def transcript():
     for seed in range(40):
         solution_program(t, seed)
     lp_programs(t)
+    unicode_programs(t)
+    aliasing_programs(t)
     error_programs(t)
     large_programs(t)
     return "\n".join(t.lines) + "\n"
 
 
 def main():
-    sys.stdout.write(transcript())
+    sys.stdout.buffer.write(transcript().encode())
 
 
 if __name__ == "__main__":
