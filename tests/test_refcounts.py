@@ -134,7 +134,10 @@ def build(w):
     model.constraints += x + n <= 3, "cap"
     model.add_constraint(y - x >= -0.5)
     model.add_constraint(x * n == 1, "pair")
-    return model, model.get_variable("n").bounds, list(model.objective.items())
+    # Temporaries that quicksum takes as they arrive, and a start that is the objective's view.
+    vl.quicksum((c * v for c, v in zip([1, 2.5, -1], [x, y, n], strict=True)), model.objective)
+    held = [x + 1, y * n]
+    return model, model.get_variable("n").bounds, list(model.objective.items()), vl.quicksum(h for h in held)
 
 
 def inspect(w):
@@ -250,6 +253,11 @@ def failures(w):
         fails(PassManager([Broken()]).run, w.linear),
         fails(vl.Variable, "v", "Binary"),
         fails(vl.Bounds, "a", 1),
+        fails(lambda: w.x ** np.int64(-3)),
+        fails(vl.Solution.from_dicts, w.rows, None, w.model, None, [2**64, 1]),
+        fails(vl.Solution.from_dicts, w.rows, None, w.model, None, [-1, 1]),
+        fails(w.solution.print, "row", 2**64),
+        fails(lambda: w.solution[2**70]),
     ]
 
 

@@ -22,12 +22,15 @@ import numpy as np
 
 import velmora as vl
 from velmora.transformations import (
+    ActionType,
     AnalysisPass,
     BinarySpinPass,
     ChangeSensePass,
     IfElsePass,
     PassManager,
     Pipeline,
+    TransformationOutcome,
+    TransformationPass,
 )
 from velmora.translator import LpTranslator
 
@@ -246,6 +249,9 @@ def model_program(t, seed):
     t.out("constraints blob", shown(model.constraints.encode()))
     dumped = pickle.dumps(model, protocol=PICKLE_PROTOCOL)
     loaded = pickle.loads(dumped)
+    # The pickle's bytes are partly the pickler's; what Velmora gives it is the reduction.
+    call, arguments = model.__reduce_ex__(PICKLE_PROTOCOL)[:2]
+    t.out("reduction", getattr(call, "__qualname__", type(call).__name__), [shown(a) for a in arguments])
     t.out("pickle", digest(dumped), "loaded equal", loaded.equal_contents(model), "hash", hash(loaded))
     objective = pickle.loads(pickle.dumps(model.objective, protocol=PICKLE_PROTOCOL))
     t.out("objective pickle", digest(pickle.dumps(model.objective, protocol=PICKLE_PROTOCOL)), objective)
@@ -312,6 +318,58 @@ def pass_program(t, seed):
     t.out("same objective", plain(again.obj_values) == plain(back.obj_values))
     round_trip = PassManager([BinarySpinPass(vtype, None)]).run(ir.model)
     t.block("and back", round_trip.model)
+    shifted = PassManager([Shift(), BinarySpinPass(to, None)])
+    ir = shifted.run(model)
+    t.block("python pass", ir.model)
+    t.out("python pass log", [(entry.pass_name, str(entry.kind)) for entry in ir.execution_log])
+    t.out("python pass cache", ir.cache["shift"])
+    rows = random_samples(rng, ir.model, 3)
+    back = shifted.backwards(ir.model.evaluate(vl.Solution.from_dicts(rows, model=ir.model)), ir)
+    show_solution(t, "python pass backwards", back)
+
+
+class Refused(Exception):
+    pass
+
+
+def refuse(*_):
+    raise Refused("refused by the corpus")
+
+
+class Shift(TransformationPass):
+    """Adds one to the objective, and leaves solutions as they are."""
+
+    name = "shift"
+    requires = ()
+    invalidates = ()
+
+    def run(self, model, cache):
+        model.objective += 1
+        return TransformationOutcome(model, ActionType.DidTransform, {"by": [1, 1.5, "one"]})
+
+    def backwards(self, solution, cache):
+        return solution
+
+
+class Refusing(Shift):
+    name = "refusing"
+
+    def run(self, model, cache):
+        refuse()
+
+
+class RefusingBackwards(Shift):
+    name = "refusing-backwards"
+
+    def backwards(self, solution, cache):
+        refuse()
+
+
+def refused_backwards(model):
+    manager = PassManager([RefusingBackwards()])
+    ir = manager.run(model)
+    sample = {variable.name: 0 for variable in ir.model.variables()}
+    return manager.backwards(vl.Solution.from_dict(sample, model=ir.model), ir)
 
 
 # Programs over expressions and numbers
@@ -589,14 +647,42 @@ def bad_calls():
     model.substitute(gone, x + 1)
     solution = vl.Solution.from_dicts([{"x": 1, "n": 2}], env=env)
     return {
+        # Texts that CPython makes about the module's types and calls: every version must give these.
         "divide": lambda: x / 2,
+        "power variable": lambda: x**x,
+        "power float": lambda: x**1.5,
+        "compare lt": lambda: x < 1,
+        "encode huge level": lambda: model.encode(level=10**20),
+        "quicksum not iterable": lambda: vl.quicksum(5),
+        "pickle variable": lambda: pickle.dumps(x, protocol=PICKLE_PROTOCOL),
+        # Texts of Velmora's own.
+        "power 2**64-1": lambda: x ** (2**64 - 1),
+        "power -2**127": lambda: x ** -(2**127),
+        "power numpy": lambda: x ** np.int64(3),
+        "power numpy negative": lambda: x ** np.int64(-3),
+        "power bool": lambda: x**True,
+        "counts 2**64-1": lambda: (
+            vl.Solution.from_dicts([{"x": 1, "n": 2}], env=env, counts=[2**64 - 1]).counts
+        ),
+        "counts 2**64": lambda: vl.Solution.from_dicts([{"x": 1, "n": 2}], env=env, counts=[2**64]),
+        "counts 2**127": lambda: vl.Solution.from_dicts([{"x": 1, "n": 2}], env=env, counts=[2**127]),
+        "counts 2**200": lambda: vl.Solution.from_dicts([{"x": 1, "n": 2}], env=env, counts=[2**200]),
+        "counts -1": lambda: vl.Solution.from_dicts([{"x": 1, "n": 2}], env=env, counts=[-1]),
+        "counts -2**127": lambda: vl.Solution.from_dicts([{"x": 1, "n": 2}], env=env, counts=[-(2**127)]),
+        "counts float": lambda: vl.Solution.from_dicts([{"x": 1, "n": 2}], env=env, counts=[1.5]),
+        "print 2**64": lambda: solution.print(max_line_length=2**64),
+        "print 2**63": lambda: solution.print(max_lines=2**63),
+        "print -5": lambda: solution.print(max_lines=-5),
+        "print float": lambda: solution.print(max_lines=2.5),
+        "print layout": lambda: solution.print(layout="diagonal"),
+        "sample 2**70": lambda: vl.Solution.from_dicts([{"x": 1, "n": 2**70}], env=env),
+        "index 2**70": lambda: solution[2**70],
+        "index -1": lambda: solution[-1],
+        "index numpy": lambda: solution[np.int64(0)].counts,
         "add str": lambda: x + "a",
         "multiply list": lambda: x * [1],
-        "power variable": lambda: x**x,
         "power negative": lambda: x**-1,
-        "power float": lambda: x**1.5,
         "power modulus": lambda: pow(x, 2, 3),
-        "compare lt": lambda: x < 1,
         "foreign sum": lambda: x + foreign,
         "foreign objective": lambda: model.set_objective(foreign + 1),
         "foreign constraint": lambda: model.add_constraint(foreign <= 1),
@@ -634,7 +720,6 @@ def bad_calls():
         "decode expression no env": lambda: vl.Expression.decode(x.__add__(1).encode()),
         "decode solution garbage": lambda: vl.Solution.decode(b"\xff\xff\xff"),
         "encode bad level": lambda: model.encode(level="high"),
-        "encode huge level": lambda: model.encode(level=10**20),
         "lp bad text": lambda: LpTranslator.to_zu("Minimize\n x +\nEnd\n"),
         "lp missing file": lambda: LpTranslator.to_zu(Path("/nonexistent-folder/m.lp")),
         "lp not a model": lambda: LpTranslator.from_zu(3),
@@ -643,18 +728,18 @@ def bad_calls():
         "solution ragged": lambda: vl.Solution.from_dicts([{"x": 1}, {"x": 1, "n": 1}], env=env),
         "solution bad counts": lambda: vl.Solution.from_dicts([{"x": 1}], env=env, counts=[1, 2]),
         "solution index": lambda: solution[5],
-        "solution filter raises": lambda: solution.filter(lambda r: 1 / 0),
+        "solution filter raises": lambda: solution.filter(refuse),
+        "raising pass": lambda: PassManager([Refusing()]).run(model),
+        "raising backwards": lambda: refused_backwards(model),
         "sample missing key": lambda: solution[0].sample["q"],
         "from_counts bad bits": lambda: vl.Solution.from_counts({"012": 1}, env=env),
         "evaluate foreign": lambda: vl.Model("o").evaluate(solution),
         "expression get_linear foreign": lambda: (x + 1).get_linear(foreign),
         "quicksum str": lambda: vl.quicksum(["a", x]),
-        "quicksum not iterable": lambda: vl.quicksum(5),
         "pass bad vtype": lambda: BinarySpinPass(vl.Vtype.Integer, None),
         "pass bad prefix": lambda: BinarySpinPass(vl.Vtype.Spin, 5),
         "manager bad pass": lambda: PassManager([3]),
         "variable hash foreign eq": lambda: x == foreign,
-        "pickle environment": lambda: pickle.dumps(x, protocol=PICKLE_PROTOCOL),
     }
 
 
