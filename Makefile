@@ -28,7 +28,7 @@ FUZZ_TARGETS := environment expression constraints model solution_v0 solution_v1
 FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -D_GLIBCXX_ASSERTIONS \
 	-g -fno-omit-frame-pointer
 
-.PHONY: build test sanitize fuzz example bench lint format clean wheel-check
+.PHONY: build test test-pythons sanitize fuzz example bench lint format clean wheel-check
 
 build: build/dev/build.ninja $(TOOLS)
 	cmake --build build/dev -j $(JOBS)
@@ -36,6 +36,12 @@ build: build/dev/build.ninja $(TOOLS)
 test: build
 	build/dev/native_tests
 	python -m pytest -q -n $(JOBS)
+
+# Runs as root: builds and tests the module on Debian's 3.13, 3.14, 3.15 and 3.14-dbg in a Debian sid root made
+# with debootstrap, and compares the corpus of tests/interpreters with this build's. PYTHONS picks some of them.
+test-pythons: build
+	scripts/install-system-packages debootstrap curl
+	scripts/test-pythons $(abspath $(VENV))/bin/python $(PYTHONS)
 
 # The interpreter is not built with the sanitizers, so their runtime is loaded ahead of it, and with it the
 # C++ library whose `throw` it wraps. The interpreter's own leaks would drown a leak report.
@@ -74,9 +80,9 @@ lint: build
 	run-clang-tidy.py -quiet -p build/dev -j $(JOBS) -clang-tidy-binary $(abspath $(VENV))/bin/clang-tidy \
 		'/src/' '/tests/native/' > build/clang-tidy.log || { cat build/clang-tidy.log; exit 1; }
 
-# Runs as root: it makes a minimal Debian root with debootstrap and runs the wheel in it with chroot.
+# Runs as root: it makes minimal Debian roots with debootstrap and runs each wheel in one with chroot.
 wheel-check: $(TOOLS)
-	scripts/install-system-packages debootstrap
+	scripts/install-system-packages debootstrap curl
 	scripts/check-wheel $(VENV)/bin/python
 
 format: $(TOOLS)

@@ -24,6 +24,22 @@ std::string qualified_member_name(const Ref<Enum>& member) {
     return member.object().type_name().append(".").append(member_name<Enum, names>(*member));
 }
 
+/// What a member pickles as: its qualified name, which pickle resolves in the class's module. From 3.15 on
+/// pickle takes a name that starts with two underscores for a private one and mangles it, so such a member
+/// pickles there as the lookup of its name in its class, which loads on every version.
+template <class Enum, const auto& names>
+Object reduce_member(const Ref<Enum>& member) {
+#if PY_VERSION_HEX >= 0x030F0000
+    const std::string_view name = member_name<Enum, names>(*member);
+    if (name.starts_with("__")) {
+        const Object getattr = Object::steal(PyImport_ImportModule("builtins")).attr("getattr");
+        return Object::steal(Py_BuildValue("(O(Os#))", getattr.get(), Py_TYPE(member.object().get()),
+                                           name.data(), static_cast<Py_ssize_t>(name.size())));
+    }
+#endif
+    return make_str(qualified_member_name<Enum, names>(member));
+}
+
 template <class Enum>
 std::variant<bool, NotImplemented> member_equals(Enum member, const Object& other) {
     if (is_instance<Enum>(other)) return member == extract<Enum>(other);
@@ -39,7 +55,7 @@ template <class Enum, const auto& names>
 Members enumeration() {
     constexpr auto qualified_name = detail::qualified_member_name<Enum, names>;
     Members members{slot::integer<detail::member_number<Enum>>(), slot::repr<qualified_name>(),
-                    method<qualified_name, "__reduce__($self)">()};
+                    method<detail::reduce_member<Enum, names>, "__reduce__($self)">()};
     for (int value = 0; const std::string_view name : names) {
         members.push_back(class_attribute(
             name, [](int number) { return make_instance(static_cast<Enum>(number)); }, value++));
