@@ -117,16 +117,32 @@ bool satisfies(const Model& self, const ModelSpecs& specs) {
 
 template <auto equal>
 bool compare(const PyModel& self, const PyModel& other) {
+    require_fresh(*lock_or_panic(self.model));
+    require_fresh(*lock_or_panic(other.model));
     return shared_records_equal(self.model, other.model, equal);
 }
 
 }  // namespace
 
-Model Converter<Model>::from(const Object& object) {
-    const SharedModel shared = extract<SharedModel>(object);
+namespace {
+
+/// A copy that may be stale, which only printing reads.
+Model model_as_is(const SharedModel& shared) {
     const auto model = lock_or_panic(shared);
     model->objective.terms.put_in_order();
     return *model;
+}
+
+/// Printing never raises: a stale model shows the removed variables as empty slots.
+std::string text(const PyModel& self) { return model_text(model_as_is(self.model)); }
+std::string debug_text(const PyModel& self) { return model_repr(model_as_is(self.model)); }
+
+}  // namespace
+
+Model Converter<Model>::from(const Object& object) {
+    Model model = model_as_is(extract<SharedModel>(object));
+    require_fresh(model);
+    return model;
 }
 
 ClassSpec describe_class(Type<PyModel>) {
@@ -163,8 +179,8 @@ ClassSpec describe_class(Type<PyModel>) {
         method<compare<model_equal_contents>, "equal_contents($self, other)">(),
         slot::comparison<compare<model_equals>>(),
         slot::hash<hash_model_content>(),
-        slot::str<model_text>(),
-        slot::repr<model_repr>(),
+        slot::str<text>(),
+        slot::repr<debug_text>(),
     };
     return {.name = "Model",
             .doc = doc::type,

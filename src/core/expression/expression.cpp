@@ -102,7 +102,7 @@ Era reconcile_eras(const Environment& environment, Era a, std::span<const VarId>
 
 bool expression_marks_replaced_variable(const Expression& expression) {
     const auto record = lock_or_panic(expression.environment);
-    if (expression.era == record->era) return false;
+    if (!record->may_be_stale(expression.era)) return false;
     return std::ranges::any_of(expression.terms->active,
                                [&](VarId id) { return record->is_replaced(id, expression.era); });
 }

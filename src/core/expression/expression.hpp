@@ -107,6 +107,17 @@ inline Era joint_era(const VarRef& a, const VarRef& b) {
 /// Whether the expression marks a slot that another variable has taken since the expression's era.
 bool expression_marks_replaced_variable(const Expression& expression);
 
+/// `expression_marks_replaced_variable`, answered by one comparison while no slot of the environment was
+/// taken again since the expression's era. Such an expression is stale: it must not be read as its marks.
+inline bool expression_is_stale(const Expression& expression) {
+    const bool may_be_stale = read_or_panic(expression.environment, [&](const EnvironmentRecord& record) noexcept {
+        return record.may_be_stale(expression.era);
+    });
+    if (!may_be_stale) [[likely]]
+        return false;
+    return expression_marks_replaced_variable(expression);
+}
+
 /// Fails when the expression marks a slot that another variable has taken since its era. When every slot
 /// that it marks is as it was, the era becomes the present one, so that the next check costs nothing.
 std::expected<void, VariableNotExistingErr> bring_expression_up_to_date(Expression& expression);
