@@ -190,7 +190,10 @@ def test_nothing_that_a_stale_record_hands_out_enters_a_model(taken):
 def test_records_of_other_slots_and_of_the_new_variable_are_untouched(taken):
     s = taken
     assert s.clean.equal_contents(3 * s.w + s.y) and s.clean.get_linear(s.w) == 3
-    assert (s.twin.objective.get_linear(s.z), (s.clean + s.z).equal_contents(s.y + 3 * s.w + s.z)) == (2, True)
+    assert (s.twin.objective.get_linear(s.z), (s.clean + s.z).equal_contents(s.y + 3 * s.w + s.z)) == (
+        2,
+        True,
+    )
     s.model.objective += s.clean + 2 * s.z
     assert s.model.evaluate(s.fresh).obj_values.tolist() == [2 * (3 + 1) + 2]
     assert vl.Model.decode(s.twin.encode()).equal_contents(s.twin)

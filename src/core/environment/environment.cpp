@@ -109,7 +109,8 @@ std::expected<VarRef, VariableCreationErr> create_variable(const Environment& en
     if (appends) {
         reserve_more(record->variables, 1);
     } else {
-        if (record->era == std::numeric_limits<Era>::max()) fault("too many variable removals from one environment");
+        if (record->era == std::numeric_limits<Era>::max())
+            fault("too many variable removals from one environment");
         reserve_removal_era(*record, index);
     }
     // The name is looked up once. A taken one is the first failure to report; another takes it out again.

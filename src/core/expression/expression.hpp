@@ -110,9 +110,9 @@ bool expression_marks_replaced_variable(const Expression& expression);
 /// `expression_marks_replaced_variable`, answered by one comparison while no slot of the environment was
 /// taken again since the expression's era. Such an expression is stale: it must not be read as its marks.
 inline bool expression_is_stale(const Expression& expression) {
-    const bool may_be_stale = read_or_panic(expression.environment, [&](const EnvironmentRecord& record) noexcept {
-        return record.may_be_stale(expression.era);
-    });
+    const bool may_be_stale = read_or_panic(
+        expression.environment,
+        [&](const EnvironmentRecord& record) noexcept { return record.may_be_stale(expression.era); });
     if (!may_be_stale) [[likely]]
         return false;
     return expression_marks_replaced_variable(expression);

@@ -54,9 +54,8 @@ std::expected<void, AdoptionErr> adopt_constraints(ConstraintCollection& constra
 }
 
 bool model_marks_replaced_variable(const Model& model) {
-    const bool may_be_stale = read_or_panic(model.environment, [](const EnvironmentRecord& record) noexcept {
-        return record.last_reuse != 0;
-    });
+    const bool may_be_stale = read_or_panic(
+        model.environment, [](const EnvironmentRecord& record) noexcept { return record.last_reuse != 0; });
     if (!may_be_stale) return false;
     return expression_marks_replaced_variable(model.objective) ||
            std::ranges::any_of(model.constraints, [](const auto& entry) {

@@ -2,8 +2,8 @@
 #include <filesystem>
 
 #include "py_bindings/binding/class.hpp"
-#include "py_bindings/py_expr.hpp"
 #include "py_bindings/py_exceptions.hpp"
+#include "py_bindings/py_expr.hpp"
 #include "py_bindings/py_model.hpp"
 #include "py_bindings/py_translator/translators.hpp"
 #include "translator/lp/lp_translator.hpp"
