@@ -161,30 +161,32 @@ def test_a_sample_serves_a_handle_only_from_the_column_of_its_own_variable(taken
     assert (by_handle.type, sample[s.y], sample[s.w], s.fresh.samples[0][s.z]) == (ValueError, 1, 1, 1)
 
 
-def test_nothing_that_a_stale_record_hands_out_enters_a_model(taken):
+WAYS_IN = {
+    "objective setter": lambda target, e, s: setattr(target, "objective", e),
+    "set_objective": lambda target, e, s: target.set_objective(e),
+    "add_objective": lambda target, e, s: target.add_objective(e),
+    "objective +=": lambda target, e, s: target.objective.__iadd__(e),
+    "constraint": lambda target, e, s: target.add_constraint(vl.Constraint(e, 1, vl.Comparator.Le)),
+    "quicksum": lambda target, e, s: vl.quicksum([e], start=target.objective),
+    "substitute": lambda target, e, s: target.substitute(s.w, e),
+}
+
+
+@pytest.mark.parametrize("enter", WAYS_IN.values(), ids=WAYS_IN.keys())
+def test_nothing_that_a_stale_record_hands_out_enters_a_model(taken, enter):
     s = taken
-    handed_out = [s.old, s.holder.objective, s.ghostly.objective, s.decoded.objective]
-    for expression in handed_out:
+    for expression in [s.old, s.holder.objective, s.ghostly.objective, s.decoded.objective]:
         target = vl.Model(env=s.model.environment)
         before = target.encode()
-        for enter in [
-            lambda e: setattr(target, "objective", e),
-            lambda e: target.set_objective(e),
-            lambda e: target.add_objective(e),
-            lambda e: target.objective.__iadd__(e),
-            lambda e: target.add_constraint(vl.Constraint(e, 1, vl.Comparator.Le)),
-            lambda e: vl.quicksum([e], start=target.objective),
-            lambda e: target.substitute(s.w, e),
-        ]:
-            with pytest.raises(errors.VariableNotExistingError, match=GONE):
-                enter(expression)
-        assert target.encode() == before
-    for constraints in (s.holder.constraints, s.old_c):
         with pytest.raises(errors.VariableNotExistingError, match=GONE):
-            if isinstance(constraints, vl.Constraint):
-                s.model.add_constraint(constraints)
-            else:
-                s.model.constraints = constraints
+            enter(target, expression, s)
+        assert target.encode() == before
+    before = s.model.encode()
+    with pytest.raises(errors.VariableNotExistingError, match=GONE):
+        s.model.add_constraint(s.old_c)
+    with pytest.raises(errors.VariableNotExistingError, match=GONE):
+        s.model.constraints = s.holder.constraints
+    assert s.model.encode() == before
 
 
 def test_records_of_other_slots_and_of_the_new_variable_are_untouched(taken):
