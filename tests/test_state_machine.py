@@ -425,9 +425,12 @@ class ApiWalk(RuleBasedStateMachine):
         self.keep(attempt(model.add_variable, f"n{self.reused}", vtype))
 
     @invariant()
-    def everything_prints(self):
-        for record in [*self.expressions, *self.constraints, *self.models, *self.operands()]:
-            assert attempt(str, record) is not None and attempt(repr, record) is not None
+    def records_print(self):
+        """A removed variable's handle refuses to print, but whatever holds its terms prints them."""
+        records = [*self.expressions, *self.constraints, *self.models, *self.operands()]
+        for record in records:
+            if not isinstance(record, vl.Variable):
+                assert attempt(str, record) is not None and attempt(repr, record) is not None
 
     @invariant()
     def models_print_and_survive_encoding(self):

@@ -35,6 +35,24 @@ inline const Model& require_fresh(const Model& model) {
     return model;
 }
 
+/// `require_fresh` for two expressions of one environment, which is read once.
+inline void require_fresh(const Expression& a, const Expression& b) {
+    const bool may_be_stale = read_or_panic(a.environment, [&](const EnvironmentRecord& record) noexcept {
+        return record.may_be_stale(std::min(a.era, b.era));
+    });
+    if (may_be_stale) [[unlikely]] {
+        require_fresh(a);
+        require_fresh(b);
+    }
+}
+
+/// `require_fresh` for the expression of an object, which is not copied: a view's is a model's objective.
+inline void require_fresh(const ExpressionHandle& handle) {
+    if (handle.read([](const Expression& expression) { return expression_is_stale(expression); }))
+        [[unlikely]]
+        raise_variable_not_existing();
+}
+
 /// A copy to read. The terms are sorted first, so that the next copy finds them sorted. It may be stale, so
 /// only what never fails, printing, reads it.
 inline Expression read_expression_as_is(const ExpressionHandle& handle) {

@@ -117,8 +117,9 @@ bool satisfies(const Model& self, const ModelSpecs& specs) {
 
 template <auto equal>
 bool compare(const PyModel& self, const PyModel& other) {
-    require_fresh(*lock_or_panic(self.model));
-    require_fresh(*lock_or_panic(other.model));
+    for (const SharedModel& model : {self.model, other.model}) {
+        if (model_marks_replaced_variable(*lock_or_panic(model))) raise_variable_not_existing();
+    }
     return shared_records_equal(self.model, other.model, equal);
 }
 
@@ -140,9 +141,10 @@ std::string debug_text(const PyModel& self) { return model_repr(model_as_is(self
 }  // namespace
 
 Model Converter<Model>::from(const Object& object) {
-    Model model = model_as_is(extract<SharedModel>(object));
-    require_fresh(model);
-    return model;
+    const SharedModel shared = extract<SharedModel>(object);
+    // Checked in place, so that the model keeps what the check found out.
+    if (model_marks_replaced_variable(*lock_or_panic(shared))) raise_variable_not_existing();
+    return model_as_is(shared);
 }
 
 ClassSpec describe_class(Type<PyModel>) {

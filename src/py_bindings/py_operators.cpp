@@ -156,17 +156,17 @@ Object sum_shortcut(PyObject* left, PyObject* right) {
     const ExpressionHandle* handle = peek_exact<ExpressionHandle>(left);
     const Expression* self = handle ? handle->owned() : nullptr;
     if (!self || left == right) return {};
-    require_fresh(*self);
     if (const ExpressionHandle* other = peek_exact<ExpressionHandle>(right)) {
         const Expression* addend = other->owned();
         if (!addend || addend->environment != self->environment) return {};
-        require_fresh(*addend);
+        require_fresh(*self, *addend);
         if (is_appended_in_copy(*self, *addend))
             return make_expression_object([&] noexcept { return Expression(*self, *addend); });
         Object sum = forked(*self);
         or_raise(add_assign_expression(*payload_of(sum), *addend));
         return sum;
     }
+    require_fresh(*self);
     const auto added = [&](const Operand& operand) {
         Object sum = forked(*self);
         or_raise(add_assign(*payload_of(sum), operand));
@@ -223,7 +223,7 @@ void require_fit(const Operand& operand, const Environment& environment) {
 template <auto change>
 void in_place(ExpressionHandle& self, const Object& other) {
     const Operand operand = is_payload_of(self, other) ? read_expression(self) : operand_of(other);
-    std::ignore = read_expression(self);
+    require_fresh(self);
     if (const auto environment = self.model_environment()) require_fit(operand, *environment);
     or_raise(self.edit([&](Expression& target) { return change(target, operand); }));
 }
@@ -269,6 +269,10 @@ void add_in_place(ExpressionHandle& self, const Object& other) {
     Expression* target = self.owned();
     const ExpressionHandle* item = peek_exact<ExpressionHandle>(other.get());
     const Expression* addend = item && item != &self ? item->owned() : nullptr;
+    if (target && addend && addend->environment == target->environment) {
+        require_fresh(*target, *addend);
+        return or_raise(add_assign_expression(*target, *addend));
+    }
     if (target) require_fresh(*target);
     if (target && addend) return or_raise(add_assign_expression(*target, require_fresh(*addend)));
     const auto number = target ? exact_number(other.get()) : std::nullopt;

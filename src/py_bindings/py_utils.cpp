@@ -112,7 +112,7 @@ class LinearRun {
 /// an item fails.
 ExpressionHandle quicksum(const Object& iterable, std::optional<ExpressionHandle> start) {
     std::optional<ExpressionHandle> sum = std::move(start);
-    if (sum) std::ignore = read_expression(*sum);
+    if (sum) require_fresh(*sum);
     if (!sum) {
         if (auto active = active_environment()) sum.emplace(constant_expression(*std::move(active)));
     }

@@ -36,6 +36,9 @@ using Era = std::uint32_t;
 
 struct EnvironmentRecord {
     std::uint64_t id = 0;
+    /// The era that the last retaking of a slot began; 0 while none was ever taken again. It stands first,
+    /// beside the lock, for the check that every operation makes.
+    Era last_reuse = 0;
     std::vector<Variable> variables;
     PositionIndex variables_lookup;  ///< The position of every live variable, by the name in its slot.
     std::vector<VarId> ghost_vars;   ///< The positions of the ghost slots, in the order of their removal.
@@ -43,8 +46,6 @@ struct EnvironmentRecord {
     /// The era that the last removal from each slot, or the last retaking of it, began; slots past the end
     /// never changed.
     std::vector<Era> removal_eras;
-    /// The era that the last retaking of a slot began; 0 while none was ever taken again.
-    Era last_reuse = 0;
 
     std::size_t varcount() const { return variables.size() - ghost_vars.size(); }
 

@@ -107,7 +107,11 @@ bool expression_marks_replaced_variable(const Expression& expression) {
                                [&](VarId id) { return record->is_replaced(id, expression.era); });
 }
 
-std::expected<void, VariableNotExistingErr> bring_expression_up_to_date(Expression& expression) {
+bool expression_is_stale_by_its_marks(const Expression& expression) {
+    return !bring_expression_up_to_date(expression);
+}
+
+std::expected<void, VariableNotExistingErr> bring_expression_up_to_date(const Expression& expression) {
     const auto record = lock_or_panic(expression.environment);
     if (expression.era == record->era) return {};
     bool is_current = true;

@@ -22,7 +22,9 @@ struct Expression {
     Environment environment;
     double offset = 0.0;
     TermStore terms;
-    Era era = 0;  ///< An era of the environment in which every mark meant its variable.
+    /// An era of the environment in which every mark meant its variable. A check that finds each mark as it
+    /// was moves it on to the present, which changes nothing but the cost of the next check.
+    mutable Era era = 0;
 
     // Constructors rather than the initialisation of an aggregate, for which the compiler clears the whole
     // record before it writes each field.
@@ -107,20 +109,24 @@ inline Era joint_era(const VarRef& a, const VarRef& b) {
 /// Whether the expression marks a slot that another variable has taken since the expression's era.
 bool expression_marks_replaced_variable(const Expression& expression);
 
-/// `expression_marks_replaced_variable`, answered by one comparison while no slot of the environment was
-/// taken again since the expression's era. Such an expression is stale: it must not be read as its marks.
+/// `expression_marks_replaced_variable` for an expression whose era may be moved on.
+[[gnu::cold]] bool expression_is_stale_by_its_marks(const Expression& expression);
+
+/// Whether the expression marks a slot that another variable has taken since the expression's era, answered
+/// by one comparison while no slot of the environment was taken again since that era. Such an expression is
+/// stale: it must not be read as its marks.
 inline bool expression_is_stale(const Expression& expression) {
     const bool may_be_stale = read_or_panic(
         expression.environment,
         [&](const EnvironmentRecord& record) noexcept { return record.may_be_stale(expression.era); });
     if (!may_be_stale) [[likely]]
         return false;
-    return expression_marks_replaced_variable(expression);
+    return expression_is_stale_by_its_marks(expression);
 }
 
 /// Fails when the expression marks a slot that another variable has taken since its era. When every slot
 /// that it marks is as it was, the era becomes the present one, so that the next check costs nothing.
-std::expected<void, VariableNotExistingErr> bring_expression_up_to_date(Expression& expression);
+std::expected<void, VariableNotExistingErr> bring_expression_up_to_date(const Expression& expression);
 
 /// Every variable must mean the same in `environment`, which keeps the eras of the expression's own.
 inline Expression clone_expression_into_env(const Expression& expression, Environment environment) {
