@@ -103,7 +103,7 @@ Era reconcile_eras(const Environment& environment, Era a, std::span<const VarId>
 bool expression_marks_replaced_variable(const Expression& expression) {
     const auto record = lock_or_panic(expression.environment);
     if (!record->may_be_stale(expression.era)) return false;
-    return std::ranges::any_of(expression.terms->active,
+    return std::ranges::any_of(expression_marks(expression),
                                [&](VarId id) { return record->is_replaced(id, expression.era); });
 }
 
@@ -115,7 +115,7 @@ std::expected<void, VariableNotExistingErr> bring_expression_up_to_date(const Ex
     const auto record = lock_or_panic(expression.environment);
     if (expression.era == record->era) return {};
     bool is_current = true;
-    for (const VarId id : expression.terms->active) {
+    for (const VarId id : expression_marks(expression)) {
         if (record->is_replaced(id, expression.era)) return std::unexpected(VariableNotExistingErr{});
         is_current = is_current && record->is_current(id, expression.era);
     }

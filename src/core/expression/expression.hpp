@@ -88,16 +88,25 @@ inline VarRef marked_variable(const Expression& expression, VarId variable) {
 [[gnu::cold]] Era reconcile_eras(const Environment& environment, Era a, std::span<const VarId> a_marks, Era b,
                                  std::span<const VarId> b_marks);
 
+/// The marks, read without putting a monomial in the sorted store.
+inline std::span<const VarId> expression_marks(const Expression& expression) {
+    if (const Monomial* monomial = expression.terms.monomial()) return monomial->factors();
+    return expression.terms->active;
+}
+
+/// Only the earlier operand's marks are read.
 inline Era joint_era(const Expression& a, const Expression& b) {
     if (a.era == b.era) [[likely]]
         return a.era;
-    return reconcile_eras(a.environment, a.era, a.terms->active, b.era, b.terms->active);
+    if (a.era < b.era) return reconcile_eras(a.environment, a.era, expression_marks(a), b.era, {});
+    return reconcile_eras(a.environment, b.era, expression_marks(b), a.era, {});
 }
 
 inline Era joint_era(const Expression& a, const VarRef& b) {
     if (a.era == b.era) [[likely]]
         return a.era;
-    return reconcile_eras(a.environment, a.era, a.terms->active, b.era, {&b.id, 1});
+    if (a.era < b.era) return reconcile_eras(a.environment, a.era, expression_marks(a), b.era, {});
+    return reconcile_eras(a.environment, b.era, {&b.id, 1}, a.era, {});
 }
 
 inline Era joint_era(const VarRef& a, const VarRef& b) {
