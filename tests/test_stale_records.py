@@ -89,6 +89,9 @@ STALE_USES = {
     "collection equal_contents": lambda s: s.twin.constraints.equal_contents(s.holder.constraints),
     "collection items": lambda s: list(s.holder.constraints.items()),
     "collection blob": lambda s: s.holder.constraints.encode(),
+    "into a collection": lambda s: vl.ConstraintCollection().add_constraint(s.old_c),
+    "collection +=": lambda s: vl.ConstraintCollection().__iadd__(s.old_c),
+    "collection setitem": lambda s: s.twin.constraints.__setitem__("old", s.old_c),
     # Models, also one that took in a term while the slot stood empty, and a decoded copy of that
     "model equality": lambda s: s.holder == s.twin,
     "model equal_contents": lambda s: s.twin.equal_contents(s.holder),

@@ -70,9 +70,13 @@ using Source = ConstraintCollectionSource;
 Source create() { return Source(ConstraintCollection()); }
 
 /// A model takes only constraints whose indices mean its own variables, and keeps them in its environment.
+/// No collection takes a stale one.
 void adopt(const Source& self, Constraint& constraint) {
-    if (const auto environment = self.model_environment())
+    if (const auto environment = self.model_environment()) {
         or_raise(adopt_constraint(constraint, *environment));
+    } else {
+        require_fresh(constraint.lhs);
+    }
 }
 
 void add_in_place(Source& self, const Object& operand) {
