@@ -1,5 +1,6 @@
 """The algebra against an independent polynomial, to the last bit and with every hidden zero and mark."""
 
+import dis
 import math
 import operator
 import random
@@ -82,11 +83,29 @@ def run_binary(operation, left, right, form):
 
 
 def binary(operation, left, right):
-    return lambda ours, form: run_binary(operation, ours[left], ours[right], form)
+    def run(ours, form):
+        return run_binary(operation, ours[left], ours[right], form)
+
+    run.reads = {left, right} & {"a", "b"}
+    return run
+
+
+def locals_read(function):
+    """The names of the arguments that a function's body reads, as its byte code says."""
+    names = set()
+    for instruction in dis.get_instructions(function):
+        if "LOAD_FAST" in instruction.opname:
+            argument = instruction.argval
+            names.update(argument if isinstance(argument, tuple) else [argument])
+    return names
 
 
 def plain(step):
-    return lambda ours, form: step(*(ours[name] for name in "abxyk"))
+    def run(ours, form):
+        return step(*(ours[name] for name in "abxyk"))
+
+    run.reads = locals_read(step) & {"a", "b"}
+    return run
 
 
 # Ours takes the registers a and b, the variables x and y and the number k; the reference takes the
@@ -197,8 +216,10 @@ class Subclassed(vl.Variable):
 numbers = st.sampled_from([0.0, -0.0, 1.0, -1.0, 2.0, 0.1, -0.3, 1e16, 1e-200, math.inf])
 positions = st.integers(0, 3)
 indices = st.integers(0, 5)
+# A new variable takes the slot of x, and what marked x is stale from then on.
+RETAKE = "retake x"
 steps = st.tuples(
-    st.sampled_from(list(STEPS)),
+    st.sampled_from([*STEPS, RETAKE]),
     positions,
     positions,
     positions,
@@ -238,14 +259,37 @@ def test_any_program_agrees_with_the_reference(program, subclassed):
         term((1, 4), 0.3).plus(term((2, 3)), -1.0).plus(term((2, 3))),
         plus_variable(plus_variable(with_offset(term((3,)), 0.7), 5, 1.0), 5, -1.0),
     ]
-    for name, a, b, target, i, j, k, number_type, form, is_read in program:
+    stale = [False] * len(actual)
+    successors = []  # The names of the variables that took a slot, each with the step that made it.
+    for count, (name, a, b, target, i, j, k, number_type, form, is_read) in enumerate(program):
+        if name == RETAKE:
+            vl.Model(env=model.environment).substitute(xs[i], vl.Expression(env=model.environment))
+            vtype = getattr(vl.Vtype, VTYPES[i])
+            make = Subclassed if subclassed else model.add_variable
+            xs[i] = (
+                make(f"r{count}", vtype, env=model.environment) if subclassed else make(f"r{count}", vtype)
+            )
+            assert xs[i].id == i
+            successors.append((count, xs[i].name))
+            stale = [
+                was if was is not False else (count if i in polynomial.marks else False)
+                for was, polynomial in zip(stale, expected, strict=True)
+            ]
+            continue
         if max(sum(map(len, expected[r].terms)) for r in (a, b)) > 24:
             continue
         if number_type is np.int8 and not abs(k) < 100:
             number_type = float
         number = number_type(k)
         step, reference_step = STEPS[name]
-        result = step(dict(a=actual[a], b=actual[b], x=xs[i], y=xs[j], k=number), form)
+        operands = dict(a=actual[a], b=actual[b], x=xs[i], y=xs[j], k=number)
+        if any(stale[r] is not False for r, register in ((a, "a"), (b, "b")) if register in step.reads):
+            texts = [str(expression) for expression in actual]
+            with pytest.raises(vl.errors.VariableNotExistingError):
+                step(operands, form)
+            assert [str(expression) for expression in actual] == texts
+            continue
+        result = step(operands, form)
         reference = reference_step(expected[a], expected[b], i, j, float(number))
         if "=" in name:
             assert result is actual[a]
@@ -259,11 +303,19 @@ def test_any_program_agrees_with_the_reference(program, subclassed):
         elif "=" not in name:
             model.objective = result
         expected[target] = reference
+        stale[target] = False
         # Reading sorts a sum, so leaving it out tries other paths.
         if is_read:
             assert_same(actual[target], expected[target])
-    for expression, polynomial in zip(actual, expected, strict=True):
-        assert_same(expression, polynomial)
+    for expression, polynomial, since in zip(actual, expected, stale, strict=True):
+        if since is False:
+            assert_same(expression, polynomial)
+            continue
+        # A stale expression prints what it marks in a slot taken since as an empty slot.
+        text = str(expression) + repr(expression)
+        assert not [name for made, name in successors if made >= since and re.search(rf"\b{name}\b", text)]
+        with pytest.raises(vl.errors.VariableNotExistingError):
+            expression.variables()
 
 
 @pytest.mark.parametrize(("variables", "count"), [(8, 100), (12, 3000), (3000, 3000), (30, 150_000)])

@@ -166,7 +166,9 @@ def test_an_environment_in_both_directions():
     assert (decoded.num_variables, "surplus" in decoded, decoded.get_variable("j").name) == (5, F, "j")
 
     in_ghost_slot = vl.Expression.decode(stale.encode(), decoded)
-    assert in_ghost_slot.get_linear(vl.Variable("successor", env=decoded)) == 3
+    successor = vl.Variable("successor", env=decoded)
+    with pytest.raises(vl.errors.VariableNotExistingError):
+        in_ghost_slot.get_linear(successor)
 
 
 def test_varcount_stands_in_for_a_missing_slot_count():

@@ -166,9 +166,12 @@ def test_substitution_and_separation_keep_no_empty_higher_order_store(env):
     x, y, z = (vl.Variable(name, vl.Vtype.Integer) for name in "xyz")
     e = x * x * y
     vl.Model().substitute(x, z)
-    binary = vl.Variable("b")  # Takes the slot of x, so the stored square reduces.
-    for result in [e.substitute(z, y), e.separate([y])[0], e.separate([z])[1]]:
-        assert (result.has_higher_order(), result.degree(), result.get_quadratic(binary, y)) == (False, 2, 1)
+    results = [e.substitute(z, y), e.separate([y])[0], e.separate([z])[1]]
+    assert [(result.has_higher_order(), result.degree()) for result in results] == [(True, 3)] * 3
+    binary = vl.Variable("b")  # Takes the slot of x, which the results must not come to mean.
+    for result in results:
+        with pytest.raises(vl.errors.VariableNotExistingError):
+            result.get_quadratic(binary, y)
 
 
 def test_bad_operands_are_refused_and_change_nothing(xyz, removed):

@@ -137,7 +137,7 @@ def test_a_variable_that_another_model_removed():
 
     # The term is still the removed variable's, not its successor's.
     model.add_variable("successor")
-    with pytest.raises(errors.TranslationError, match="removed variable at index 0"):
+    with pytest.raises(errors.VariableNotExistingError):
         QuboTranslator.from_zu(model)
 
 

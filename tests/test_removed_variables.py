@@ -164,10 +164,9 @@ def test_a_translator_refuses_a_held_term_of_a_removed_variable_also_once_its_sl
     holder.objective = 3 * x * w + 2 * x + y
     kept.objective = 3 * y * w + w  # made before the removal too, but of other variables
     model.substitute(x, 1 * y)
-    with pytest.raises(errors.TranslationError) as as_ghost:
+    with pytest.raises(errors.TranslationError):
         translate(holder)
     model.add_variable("z")
-    with pytest.raises(errors.TranslationError) as taken:
+    with pytest.raises(errors.VariableNotExistingError, match=GONE):
         translate(holder)
-    assert str(taken.value) == str(as_ghost.value)
     assert translate(kept) is not None

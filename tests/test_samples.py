@@ -71,7 +71,7 @@ def test_a_variable_finds_its_own_value_whatever_the_column_order():
     reordered = Solution.from_counts({"100": 1}, env=model.environment, var_order=["z", "y", "x"]).samples[0]
     owned = Sample([0, 1], [y, x])
     assert (reordered[x], reordered[z], owned[x], owned[y]) == (1, 0, 1, 0)
-    with pytest.raises(IndexError, match=r"^Index VarId\(2\) out of bounds$"):
+    with pytest.raises(ValueError, match=r"^unknown variable name: 'z'$"):
         owned[z]
 
     model.substitute(x, z)
@@ -83,9 +83,10 @@ def test_a_variable_finds_its_own_value_whatever_the_column_order():
         Sample([0], [y, x])
 
 
-def test_a_variable_whose_name_is_missing_is_found_by_the_stored_index(solution):
+def test_a_live_variable_is_not_served_the_column_of_another_at_its_index(solution):
     solution.remove_var("b0")
-    assert solution.samples[0][variables(Vtype.Binary, Vtype.Spin)[1]] == -1
+    with pytest.raises(ValueError, match=r"^unknown variable name: 'y'$"):
+        solution.samples[0][variables(Vtype.Binary, Vtype.Spin)[1]]
 
 
 def test_an_owned_sample_converts_values_by_type():

@@ -7,6 +7,7 @@ import math
 import pickle
 
 import numpy as np
+import pytest
 from hypothesis import HealthCheck, settings
 from hypothesis import strategies as st
 from hypothesis.stateful import RuleBasedStateMachine, invariant, precondition, rule
@@ -415,14 +416,38 @@ class ApiWalk(RuleBasedStateMachine):
         self.keep(attempt(copy.copy, model))
         self.keep(attempt(vl.Expression.deep_clone_many, [model.objective, *self.expressions[-2:]]))
 
+    @rule(data=st.data(), vtype=st.sampled_from(VTYPES))
+    def take_a_slot(self, data, vtype):
+        """A new variable takes the slot that the last removal emptied, which makes what marked the removed
+        variable there stale."""
+        model = self.model(data)
+        self.reused = getattr(self, "reused", 0) + 1
+        self.keep(attempt(model.add_variable, f"n{self.reused}", vtype))
+
+    @invariant()
+    def records_print(self):
+        """A removed variable's handle refuses to print, but whatever holds its terms prints them."""
+        records = [*self.expressions, *self.constraints, *self.models, *self.operands()]
+        for record in records:
+            if not isinstance(record, vl.Variable):
+                assert attempt(str, record) is not None and attempt(repr, record) is not None
+
     @invariant()
     def models_print_and_survive_encoding(self):
         """A decoded model hashes as its source. It prints as its source too, unless a substitution left a
         constant on a left side, which the decoder moves to the right; terms with a zero coefficient are not
-        stored, so from the first decoded model on the texts and contents hold exactly."""
+        stored, so from the first decoded model on the texts and contents hold exactly. A stale model is
+        refused by all three."""
         for model in self.models:
             text = attempt(str, model)
-            back = attempt(lambda m=model: vl.Model.decode(m.encode()))
+            try:
+                blob = model.encode()
+            except errors.VariableNotExistingError:
+                for use in (hash, vl.Model.deep_clone, lambda m: m == m):
+                    with pytest.raises(errors.VariableNotExistingError):
+                        use(model)
+                continue
+            back = attempt(vl.Model.decode, blob)
             assert text is not None and back is not None
             assert hash(back) == hash(model)
             if all(constraint.lhs.get_offset() == 0 for constraint in model.constraints):

@@ -61,8 +61,14 @@ std::optional<std::string> name(const Constraint& self) {
 }
 
 bool equal(const SharedConstraint& self, const SharedConstraint& other) {
+    require_fresh(lock_or_panic(self)->lhs);
+    require_fresh(lock_or_panic(other)->lhs);
     return shared_records_equal(self, other, constraints_equal);
 }
+
+/// Printing never raises: a stale constraint shows the removed variables as empty slots.
+std::string text(const SharedConstraint& self) { return constraint_to_string(*lock_or_panic(self)); }
+std::string debug_text(const SharedConstraint& self) { return format_constraint_debug(*lock_or_panic(self)); }
 
 }  // namespace
 
@@ -87,8 +93,8 @@ ClassSpec describe_class(Type<SharedConstraint>) {
         property<&Constraint::rhs>("rhs", "Get the right-hand side of the constraint"),
         property<&Constraint::comparator>("comparator", "Get the comparator of the constraint"),
         property<name>("name", "Get the name of the constraint."),
-        slot::str<constraint_to_string>(),
-        slot::repr<format_constraint_debug>(),
+        slot::str<text>(),
+        slot::repr<debug_text>(),
         slot::comparison<equal>(),
     };
     return {.name = "Constraint", .doc = constraint_doc, .members = members};

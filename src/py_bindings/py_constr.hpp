@@ -2,6 +2,7 @@
 
 #include "core/constraints/constraint.hpp"
 #include "py_bindings/binding/convert.hpp"
+#include "py_bindings/py_expr.hpp"
 
 namespace velmora::py {
 
@@ -18,7 +19,11 @@ struct Converter<Constraint> {
         return make_instance(SharedConstraint(std::move(constraint)));
     }
     static Object to(const Constraint& constraint) { return to(Constraint(constraint)); }
-    static Constraint from(const Object& object) { return *lock_or_panic(*Ref<SharedConstraint>(object)); }
+    static Constraint from(const Object& object) {
+        Constraint constraint = *lock_or_panic(*Ref<SharedConstraint>(object));
+        require_fresh(constraint.lhs);
+        return constraint;
+    }
 };
 
 }  // namespace velmora::py

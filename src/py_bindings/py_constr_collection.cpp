@@ -70,9 +70,13 @@ using Source = ConstraintCollectionSource;
 Source create() { return Source(ConstraintCollection()); }
 
 /// A model takes only constraints whose indices mean its own variables, and keeps them in its environment.
+/// No collection takes a stale one.
 void adopt(const Source& self, Constraint& constraint) {
-    if (const auto environment = self.model_environment())
+    if (const auto environment = self.model_environment()) {
         or_raise(adopt_constraint(constraint, *environment));
+    } else {
+        require_fresh(constraint.lhs);
+    }
 }
 
 void add_in_place(Source& self, const Object& operand) {
@@ -105,7 +109,10 @@ void remove(Source& self, const ConstraintKey& key) {
 
 std::size_t length(const ConstraintCollection& self) { return self.size(); }
 
-ConstraintCollectionIterator items(ConstraintCollection self) { return {std::move(self)}; }
+ConstraintCollectionIterator items(ConstraintCollection self) {
+    require_fresh(self);
+    return {std::move(self)};
+}
 
 std::optional<std::pair<std::string, Constraint>> next_item(ConstraintCollectionIterator& self) {
     if (self.position == self.snapshot.size()) return std::nullopt;
@@ -115,8 +122,11 @@ std::optional<std::pair<std::string, Constraint>> next_item(ConstraintCollection
 
 template <auto equal>
 bool compare(const Source& self, const Source& other) {
-    return self.views_same_model_as(other) ||
-           equal(clone_constraint_collection(self), clone_constraint_collection(other));
+    const ConstraintCollection first = clone_constraint_collection(self);
+    const ConstraintCollection second = clone_constraint_collection(other);
+    require_fresh(first);
+    require_fresh(second);
+    return self.views_same_model_as(other) || equal(first, second);
 }
 
 std::string quoted_text(const ConstraintCollection& self) {

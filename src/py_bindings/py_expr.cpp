@@ -101,7 +101,15 @@ std::pair<Expression, Expression> separate(const Expression& self, const std::ve
 
 template <auto equal>
 bool compare(const ExpressionHandle& self, const ExpressionHandle& other) {
-    return self.views_same_model_as(other) || equal(read_expression(self), read_expression(other));
+    const Expression first = read_expression(self);
+    const Expression second = read_expression(other);
+    return self.views_same_model_as(other) || equal(first, second);
+}
+
+/// Printing never raises: a stale expression shows the removed variables as empty slots.
+std::string text(const ExpressionHandle& self) { return expression_text(read_expression_as_is(self)); }
+std::string debug_text(const ExpressionHandle& self) {
+    return format_expression_debug(read_expression_as_is(self));
 }
 
 }  // namespace
@@ -113,6 +121,8 @@ Environment expression_environment(const ExpressionHandle& handle) {
 
 Replacement Converter<Replacement>::from(const Object& object) {
     if (is_instance<VarRef>(object)) return {expression_from_variable(require_live(*Ref<VarRef>(object)))};
+    // A stale expression raises its own error rather than a failed extraction.
+    if (is_instance<ExpressionHandle>(object)) return {read_expression(*Ref<ExpressionHandle>(object))};
     return {std::get<Expression>(extract_one_of<Expression, VarRef>(object, "Replacement", {"Expr", "Var"}))};
 }
 
@@ -141,8 +151,8 @@ ClassSpec describe_class(Type<ExpressionHandle>) {
         method<compare<expression_equal_terms>, "is_equal($self, other)">(doc::is_equal),
         method<compare<expression_equal_contents>, "equal_contents($self, other)">(),
         static_method<clone_expressions_with_new_env, "deep_clone_many(py_exprs)">(doc::deep_clone_many),
-        slot::str<expression_text>(),
-        slot::repr<format_expression_debug>(),
+        slot::str<text>(),
+        slot::repr<debug_text>(),
     };
     return {.name = "Expression",
             .doc = doc::type,

@@ -117,16 +117,34 @@ bool satisfies(const Model& self, const ModelSpecs& specs) {
 
 template <auto equal>
 bool compare(const PyModel& self, const PyModel& other) {
+    for (const SharedModel& model : {self.model, other.model}) {
+        if (model_marks_replaced_variable(*lock_or_panic(model))) raise_variable_not_existing();
+    }
     return shared_records_equal(self.model, other.model, equal);
 }
 
 }  // namespace
 
-Model Converter<Model>::from(const Object& object) {
-    const SharedModel shared = extract<SharedModel>(object);
+namespace {
+
+/// A copy that may be stale, which only printing reads.
+Model model_as_is(const SharedModel& shared) {
     const auto model = lock_or_panic(shared);
     model->objective.terms.put_in_order();
     return *model;
+}
+
+/// Printing never raises: a stale model shows the removed variables as empty slots.
+std::string text(const PyModel& self) { return model_text(model_as_is(self.model)); }
+std::string debug_text(const PyModel& self) { return model_repr(model_as_is(self.model)); }
+
+}  // namespace
+
+Model Converter<Model>::from(const Object& object) {
+    const SharedModel shared = extract<SharedModel>(object);
+    // Checked in place, so that the model keeps what the check found out.
+    if (model_marks_replaced_variable(*lock_or_panic(shared))) raise_variable_not_existing();
+    return model_as_is(shared);
 }
 
 ClassSpec describe_class(Type<PyModel>) {
@@ -163,8 +181,8 @@ ClassSpec describe_class(Type<PyModel>) {
         method<compare<model_equal_contents>, "equal_contents($self, other)">(),
         slot::comparison<compare<model_equals>>(),
         slot::hash<hash_model_content>(),
-        slot::str<model_text>(),
-        slot::repr<model_repr>(),
+        slot::str<text>(),
+        slot::repr<debug_text>(),
     };
     return {.name = "Model",
             .doc = doc::type,

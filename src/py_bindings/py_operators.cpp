@@ -159,12 +159,14 @@ Object sum_shortcut(PyObject* left, PyObject* right) {
     if (const ExpressionHandle* other = peek_exact<ExpressionHandle>(right)) {
         const Expression* addend = other->owned();
         if (!addend || addend->environment != self->environment) return {};
+        require_fresh(*self, *addend);
         if (is_appended_in_copy(*self, *addend))
             return make_expression_object([&] noexcept { return Expression(*self, *addend); });
         Object sum = forked(*self);
         or_raise(add_assign_expression(*payload_of(sum), *addend));
         return sum;
     }
+    require_fresh(*self);
     const auto added = [&](const Operand& operand) {
         Object sum = forked(*self);
         or_raise(add_assign(*payload_of(sum), operand));
@@ -183,6 +185,7 @@ Object product_shortcut(PyObject* left, PyObject* right) {
     const VarRef* variable = peek_exact<VarRef>(right);
     if (!self || !variable) return {};
     require_live(*variable);
+    require_fresh(*self);
     if (self->environment == variable->environment) {
         // The era first: reconciling two eras reads the marks, which puts a monomial in the sorted store.
         const Era era = joint_era(*self, *variable);
@@ -220,6 +223,7 @@ void require_fit(const Operand& operand, const Environment& environment) {
 template <auto change>
 void in_place(ExpressionHandle& self, const Object& other) {
     const Operand operand = is_payload_of(self, other) ? read_expression(self) : operand_of(other);
+    require_fresh(self);
     if (const auto environment = self.model_environment()) require_fit(operand, *environment);
     or_raise(self.edit([&](Expression& target) { return change(target, operand); }));
 }
@@ -265,7 +269,12 @@ void add_in_place(ExpressionHandle& self, const Object& other) {
     Expression* target = self.owned();
     const ExpressionHandle* item = peek_exact<ExpressionHandle>(other.get());
     const Expression* addend = item && item != &self ? item->owned() : nullptr;
-    if (target && addend) return or_raise(add_assign_expression(*target, *addend));
+    if (target && addend && addend->environment == target->environment) {
+        require_fresh(*target, *addend);
+        return or_raise(add_assign_expression(*target, *addend));
+    }
+    if (target) require_fresh(*target);
+    if (target && addend) return or_raise(add_assign_expression(*target, require_fresh(*addend)));
     const auto number = target ? exact_number(other.get()) : std::nullopt;
     if (number) return or_raise(add_assign(*target, *number));
     expression::in_place<add_assign>(self, other);

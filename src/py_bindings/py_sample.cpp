@@ -85,8 +85,16 @@ Sample construct_sample(const std::vector<std::int32_t>& assignments, const std:
     return {or_raise(new_sample(assignments, vars))};
 }
 
+[[noreturn]] void raise_unknown_name(std::string_view name) {
+    throw PyError(PyExc_ValueError, concat("unknown variable name: '", name, '\''));
+}
+
+/// A live variable is looked up by its name, as its name would be.
 SampleValue value_of_variable(const SampleSource& source, const VarRef& variable) {
     const auto position = sample_variable_position(source, require_unreplaced(variable));
+    if (!position) {
+        if (const auto live = try_variable(variable)) raise_unknown_name(live->name);
+    }
     const auto value = position ? sample_value_at(source, *position) : std::nullopt;
     if (!value) throw out_of_bounds_error(concat("VarId(", variable.id, ')'));
     return *value;
@@ -96,7 +104,7 @@ std::uint64_t position_of_key(const SampleSource& source, const Object& key) {
     if (!PyUnicode_Check(key.get())) return position_of(integer_key(key));
     const std::string_view name = str_view(key);
     const auto position = sample_name_position(source, name);
-    if (!position) throw PyError(PyExc_ValueError, concat("unknown variable name: '", name, '\''));
+    if (!position) raise_unknown_name(name);
     return *position;
 }
 

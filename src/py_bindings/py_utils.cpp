@@ -112,6 +112,7 @@ class LinearRun {
 /// an item fails.
 ExpressionHandle quicksum(const Object& iterable, std::optional<ExpressionHandle> start) {
     std::optional<ExpressionHandle> sum = std::move(start);
+    if (sum) require_fresh(*sum);
     if (!sum) {
         if (auto active = active_environment()) sum.emplace(constant_expression(*std::move(active)));
     }
@@ -119,6 +120,7 @@ ExpressionHandle quicksum(const Object& iterable, std::optional<ExpressionHandle
     LinearRun run;
     const auto take = [&](const Object& item) {
         if (const Expression* addend = early_addend(sum, item)) {
+            require_fresh(*addend);
             // The first item of all; the environment is taken from it for now.
             if (!sum) sum.emplace(Expression{addend->environment, 0.0, {}, addend->era});
             if (run.take(*sum->owned(), *addend)) return true;

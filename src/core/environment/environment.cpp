@@ -106,7 +106,13 @@ std::expected<VarRef, VariableCreationErr> create_variable(const Environment& en
     auto variable = well_formed_variable(name, vtype, bounds);
     const bool appends = record->ghost_vars.empty();
     const VarId index = appends ? varid_from_index(record->variables.size()) : record->ghost_vars.back();
-    if (appends) reserve_more(record->variables, 1);
+    if (appends) {
+        reserve_more(record->variables, 1);
+    } else {
+        if (record->era == std::numeric_limits<Era>::max())
+            fault("too many variable removals from one environment");
+        reserve_removal_era(*record, index);
+    }
     // The name is looked up once. A taken one is the first failure to report; another takes it out again.
     if (!record->variables_lookup.insert(name, index, record->names()))
         return std::unexpected(VariableCreationErr::name_exists(name));
@@ -119,6 +125,9 @@ std::expected<VarRef, VariableCreationErr> create_variable(const Environment& en
     } else {
         record->variables[index] = *std::move(variable);
         record->ghost_vars.pop_back();
+        // What was made while the slot stood empty marks the removed variable there, not this one.
+        record->removal_eras[index] = ++record->era;
+        record->last_reuse = record->era;
     }
     return VarRef{environment, index, record->era};
 }
@@ -143,6 +152,7 @@ std::expected<void, VariableCreationErr> replace_variable(const Environment& env
     record->variables_lookup.insert(name, index, record->names());
     record->variables[index] = std::move(successor);
     record->removal_eras[index] = ++record->era;
+    record->last_reuse = record->era;
     return {};
 }
 

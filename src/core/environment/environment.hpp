@@ -5,10 +5,12 @@
 //   Environment        the shared handle on a record; two things belong together when their handles are equal
 //   VarRef             an environment and a position in it
 //
-// Each removal starts a new era of its environment. A reference or an expression carries the era in which its
-// positions were known to mean their variables; when no slot of theirs has been emptied since, they still do,
-// and when one has, that slot may by now hold another variable, which they must not be taken to mean. Eras
-// never wrap: a stale reference would pass as live again, so the removal that would run out of them faults.
+// Each removal starts a new era of its environment, and so does each variable that takes a slot emptied
+// before. A reference or an expression carries the era in which its positions were known to mean their
+// variables; when no slot of theirs has changed since, they still do, and when one has, that slot may by now
+// hold another variable, which they must not be taken to mean: such a record is stale. Until a slot is taken
+// again no record can be, which one comparison with `last_reuse` tells. Eras never wrap: a stale reference
+// would pass as live again, so the change that would run out of them faults.
 //
 // The free functions take the environment's lock themselves; code that reads many slots locks once and asks
 // the record.
@@ -34,11 +36,15 @@ using Era = std::uint32_t;
 
 struct EnvironmentRecord {
     std::uint64_t id = 0;
+    /// The era that the last retaking of a slot began; 0 while none was ever taken again. It stands first,
+    /// beside the lock, for the check that every operation makes.
+    Era last_reuse = 0;
     std::vector<Variable> variables;
     PositionIndex variables_lookup;  ///< The position of every live variable, by the name in its slot.
     std::vector<VarId> ghost_vars;   ///< The positions of the ghost slots, in the order of their removal.
-    Era era = 0;                     ///< The number of removals so far.
-    /// The era that the last removal from each slot began; slots past the end were never emptied.
+    Era era = 0;                     ///< The number of removals and retakings of slots so far.
+    /// The era that the last removal from each slot, or the last retaking of it, began; slots past the end
+    /// never changed.
     std::vector<Era> removal_eras;
 
     std::size_t varcount() const { return variables.size() - ghost_vars.size(); }
@@ -65,6 +71,8 @@ struct EnvironmentRecord {
     bool holds(VarId index, Era known) const { return is_live(index) && is_current(index, known); }
     /// Whether another variable has taken the slot since era `known`.
     bool is_replaced(VarId index, Era known) const { return !is_current(index, known) && is_live(index); }
+    /// Whether a record of era `known` may hold a slot that another variable has taken since.
+    bool may_be_stale(Era known) const { return known < last_reuse; }
 
     /// The slot at `index`, live or not.
     const Variable& at(VarId index) const {
@@ -99,6 +107,7 @@ Environment deep_clone_environment(const Environment& environment);
 std::expected<void, VariableCreationErr> validate_variable_name(std::string_view name);
 
 /// Checks, in this order: the name is free, the name is well-formed, the type, the bounds suit the type.
+/// Taking an emptied slot begins an era, and faults as `check_eras_left` does, changing nothing.
 std::expected<VarRef, VariableCreationErr> create_variable(const Environment& environment,
                                                            std::string_view name, Vtype vtype = Vtype::Binary,
                                                            const std::optional<LazyBounds>& bounds = {});

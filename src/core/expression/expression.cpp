@@ -102,16 +102,20 @@ Era reconcile_eras(const Environment& environment, Era a, std::span<const VarId>
 
 bool expression_marks_replaced_variable(const Expression& expression) {
     const auto record = lock_or_panic(expression.environment);
-    if (expression.era == record->era) return false;
-    return std::ranges::any_of(expression.terms->active,
+    if (!record->may_be_stale(expression.era)) return false;
+    return std::ranges::any_of(expression_marks(expression),
                                [&](VarId id) { return record->is_replaced(id, expression.era); });
 }
 
-std::expected<void, VariableNotExistingErr> bring_expression_up_to_date(Expression& expression) {
+bool expression_is_stale_by_its_marks(const Expression& expression) {
+    return !bring_expression_up_to_date(expression);
+}
+
+std::expected<void, VariableNotExistingErr> bring_expression_up_to_date(const Expression& expression) {
     const auto record = lock_or_panic(expression.environment);
     if (expression.era == record->era) return {};
     bool is_current = true;
-    for (const VarId id : expression.terms->active) {
+    for (const VarId id : expression_marks(expression)) {
         if (record->is_replaced(id, expression.era)) return std::unexpected(VariableNotExistingErr{});
         is_current = is_current && record->is_current(id, expression.era);
     }

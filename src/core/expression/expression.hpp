@@ -22,7 +22,9 @@ struct Expression {
     Environment environment;
     double offset = 0.0;
     TermStore terms;
-    Era era = 0;  ///< An era of the environment in which every mark meant its variable.
+    /// An era of the environment in which every mark meant its variable. A check that finds each mark as it
+    /// was moves it on to the present, which changes nothing but the cost of the next check.
+    mutable Era era = 0;
 
     // Constructors rather than the initialisation of an aggregate, for which the compiler clears the whole
     // record before it writes each field.
@@ -86,16 +88,25 @@ inline VarRef marked_variable(const Expression& expression, VarId variable) {
 [[gnu::cold]] Era reconcile_eras(const Environment& environment, Era a, std::span<const VarId> a_marks, Era b,
                                  std::span<const VarId> b_marks);
 
+/// The marks, read without putting a monomial in the sorted store.
+inline std::span<const VarId> expression_marks(const Expression& expression) {
+    if (const Monomial* monomial = expression.terms.monomial()) return monomial->factors();
+    return expression.terms->active;
+}
+
+/// Only the earlier operand's marks are read.
 inline Era joint_era(const Expression& a, const Expression& b) {
     if (a.era == b.era) [[likely]]
         return a.era;
-    return reconcile_eras(a.environment, a.era, a.terms->active, b.era, b.terms->active);
+    if (a.era < b.era) return reconcile_eras(a.environment, a.era, expression_marks(a), b.era, {});
+    return reconcile_eras(a.environment, b.era, expression_marks(b), a.era, {});
 }
 
 inline Era joint_era(const Expression& a, const VarRef& b) {
     if (a.era == b.era) [[likely]]
         return a.era;
-    return reconcile_eras(a.environment, a.era, a.terms->active, b.era, {&b.id, 1});
+    if (a.era < b.era) return reconcile_eras(a.environment, a.era, expression_marks(a), b.era, {});
+    return reconcile_eras(a.environment, b.era, {&b.id, 1}, a.era, {});
 }
 
 inline Era joint_era(const VarRef& a, const VarRef& b) {
@@ -107,9 +118,24 @@ inline Era joint_era(const VarRef& a, const VarRef& b) {
 /// Whether the expression marks a slot that another variable has taken since the expression's era.
 bool expression_marks_replaced_variable(const Expression& expression);
 
+/// `expression_marks_replaced_variable` for an expression whose era may be moved on.
+[[gnu::cold]] bool expression_is_stale_by_its_marks(const Expression& expression);
+
+/// Whether the expression marks a slot that another variable has taken since the expression's era, answered
+/// by one comparison while no slot of the environment was taken again since that era. Such an expression is
+/// stale: it must not be read as its marks.
+inline bool expression_is_stale(const Expression& expression) {
+    const bool may_be_stale = read_or_panic(
+        expression.environment,
+        [&](const EnvironmentRecord& record) noexcept { return record.may_be_stale(expression.era); });
+    if (!may_be_stale) [[likely]]
+        return false;
+    return expression_is_stale_by_its_marks(expression);
+}
+
 /// Fails when the expression marks a slot that another variable has taken since its era. When every slot
 /// that it marks is as it was, the era becomes the present one, so that the next check costs nothing.
-std::expected<void, VariableNotExistingErr> bring_expression_up_to_date(Expression& expression);
+std::expected<void, VariableNotExistingErr> bring_expression_up_to_date(const Expression& expression);
 
 /// Every variable must mean the same in `environment`, which keeps the eras of the expression's own.
 inline Expression clone_expression_into_env(const Expression& expression, Environment environment) {

@@ -54,10 +54,18 @@ std::expected<void, AdoptionErr> adopt_constraints(ConstraintCollection& constra
 }
 
 bool model_marks_replaced_variable(const Model& model) {
-    return expression_marks_replaced_variable(model.objective) ||
-           std::ranges::any_of(model.constraints, [](const auto& entry) {
-               return expression_marks_replaced_variable(entry.constraint.lhs);
-           });
+    const auto [may_be_stale, era] =
+        read_or_panic(model.environment, [&](const EnvironmentRecord& record) noexcept {
+            return std::pair(record.may_be_stale(model.fresh_in), record.era);
+        });
+    if (!may_be_stale) [[likely]]
+        return false;
+    const bool is_stale =
+        expression_is_stale(model.objective) || std::ranges::any_of(model.constraints, [](const auto& entry) {
+            return expression_is_stale(entry.constraint.lhs);
+        });
+    if (!is_stale) model.fresh_in = era;
+    return is_stale;
 }
 
 Model deep_clone_model(const Model& model) {

@@ -15,6 +15,9 @@ struct Model {
     ConstraintCollection constraints;
     Environment environment;
     Sense sense = Sense::Min;
+    /// An era of the environment in which neither the objective nor a left side was stale. What comes in is
+    /// refused when stale, so the model stays so until a slot is taken again.
+    mutable Era fresh_in = 0;
 };
 
 /// Held by a Python `Model` and by the views on its objective and its constraints.

@@ -70,15 +70,24 @@ std::optional<std::size_t> sample_name_position(const SampleSource& source, std:
 }
 
 std::optional<std::size_t> sample_variable_position(const SampleSource& source, const VarRef& variable) {
+    std::string name;
     if (const auto environment = lock_or_panic(variable.environment); environment->is_live(variable.id)) {
-        if (const auto position = sample_name_position(source, environment->at(variable.id).name)) {
-            return position;
-        }
+        name = std::string_view(environment->at(variable.id).name);
+        if (const auto position = sample_name_position(source, name)) return position;
     }
+    // A column found by the index alone may be of a removed variable whose slot this one took: it serves a
+    // live variable only when it has no name, which could say otherwise.
+    const auto owns = [&](const NameList& names, std::optional<std::size_t> position) {
+        return position && (name.empty() || *position >= names.size()) ? position : std::nullopt;
+    };
     return read_sample(
-        source, [&](const SampleOwned& owned) { return position_of_varid(owned.var_indices, variable.id); },
+        source,
+        [&](const SampleOwned& owned) {
+            return owns(owned.variable_names, position_of_varid(owned.var_indices, variable.id));
+        },
         [&](const Solution& solution, std::size_t) {
-            return position_of_varid(solution.samples, variable.id, &SampleCol::varid);
+            return owns(solution.variable_names,
+                        position_of_varid(solution.samples, variable.id, &SampleCol::varid));
         });
 }
 

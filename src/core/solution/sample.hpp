@@ -58,7 +58,8 @@ std::optional<SampleValue> sample_value_at(const SampleSource& source, std::size
 /// The first position of that name.
 std::optional<std::size_t> sample_name_position(const SampleSource& source, std::string_view name);
 
-/// The position of the variable's name; failing that, the first position that stores the variable's index.
+/// The position of a live variable's name; failing that, the first position that stores the variable's
+/// index, when the variable is removed or that position has no name.
 std::optional<std::size_t> sample_variable_position(const SampleSource& source, const VarRef& variable);
 
 /// Pairs values with variables as far as both go. Refuses removed variables, and a value for a Real one.

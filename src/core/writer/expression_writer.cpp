@@ -8,11 +8,12 @@
 namespace velmora {
 namespace {
 
-/// Writes the terms of one sum, of which only the first goes without "+ ".
+/// Writes the terms of one sum, of which only the first goes without "+ ". A slot that another variable has
+/// taken since era `era` holds the removed variable for the sum, which is written as an empty slot is.
 class SumWriter {
   public:
-    SumWriter(TextWriter& writer, const EnvironmentRecord& environment)
-        : writer_(writer), environment_(environment) {}
+    SumWriter(TextWriter& writer, const EnvironmentRecord& environment, Era era)
+        : writer_(writer), environment_(environment), era_(era), is_stale_(environment.may_be_stale(era)) {}
 
     void write(const std::vector<LinearTerm>& terms) {
         for (const auto& [variable, coefficient] : terms) write_term(std::array{variable}, coefficient);
@@ -39,14 +40,24 @@ class SumWriter {
             append(piece_, std::abs(coefficient));
             times = " * ";
         }
-        for (const VarId factor : factors)
-            append(piece_, std::exchange(times, " * "), environment_.at(factor).name);
+        for (const VarId factor : factors) append(piece_, std::exchange(times, " * "), name_of(factor));
         writer_.write_fitted(piece_);
     }
 
   private:
+    std::string_view name_of(VarId factor) const {
+        const Variable& slot = environment_.at(factor);
+        if (is_stale_ && environment_.is_replaced(factor, era_)) [[unlikely]] {
+            static const Variable ghost;
+            return ghost.name;
+        }
+        return slot.name;
+    }
+
     TextWriter& writer_;
     const EnvironmentRecord& environment_;
+    Era era_;
+    bool is_stale_;
     std::string piece_;
     bool is_first_ = true;
 };
@@ -66,7 +77,7 @@ std::string marks_text(const TermStore& terms) {
 
 void write_expression(TextWriter& writer, const Expression& expression) {
     const auto environment = lock_or_panic(expression.environment);
-    SumWriter sum(writer, *environment);
+    SumWriter sum(writer, *environment, expression.era);
     sum.write(expression.terms->higher_order);
     sum.write(expression.terms->quadratic);
     sum.write(expression.terms->linear);
@@ -83,7 +94,7 @@ std::string format_expression_debug(const Expression& expression) {
     const auto environment = lock_or_panic(expression.environment);
     const auto text_of = [&](const auto& terms) {
         TextWriter writer;
-        SumWriter(writer, *environment).write(terms);
+        SumWriter(writer, *environment, expression.era).write(terms);
         return std::move(writer.text);
     };
     const TermStore& terms = expression.terms;

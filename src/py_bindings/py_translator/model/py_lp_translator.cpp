@@ -3,6 +3,7 @@
 
 #include "py_bindings/binding/class.hpp"
 #include "py_bindings/py_exceptions.hpp"
+#include "py_bindings/py_expr.hpp"
 #include "py_bindings/py_model.hpp"
 #include "py_bindings/py_translator/translators.hpp"
 #include "translator/lp/lp_translator.hpp"
@@ -61,6 +62,7 @@ LpResult<Model> to_zu(const Object& file) {
 
 LpResult<std::optional<std::string>> from_zu(const SharedModel& model,
                                              const std::optional<FilePath>& filepath) {
+    require_fresh(*lock_or_panic(model));
     std::string text = TRY(lp_write_model(*lock_or_panic(model)));
     if (!filepath) return text;
     TRY(write_lp_file(filepath->bytes, text));
