@@ -97,6 +97,16 @@ def test_a_bad_matrix_or_bad_names_are_refused(matrix, names, error, message):
         QuboTranslator.to_zu(matrix, variable_names=names)
 
 
+def test_a_matrix_is_read_where_it_lies_also_unaligned():
+    matrix = np.random.default_rng(3).normal(size=(5, 5))
+    memory = np.zeros(matrix.nbytes + 1, np.uint8)
+    unaligned = memory[1:].view(np.float64).reshape(5, 5)
+    unaligned[...] = matrix
+    assert not unaligned.flags.aligned
+    model = QuboTranslator.to_zu(unaligned)
+    assert model.encode(compress=False) == QuboTranslator.to_zu(matrix).encode(compress=False)
+
+
 @pytest.mark.parametrize("translator", [QuboTranslator, BqmTranslator])
 def test_what_keeps_a_model_from_being_a_qubo_is_reported_in_order(translator):
     def check(model, error, message):
