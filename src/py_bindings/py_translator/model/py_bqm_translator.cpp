@@ -66,7 +66,7 @@ Object to_zu(const Object& bqm, const std::optional<Object>& name) {
 }
 
 template <class Element>
-Object field_array(const std::vector<QuadraticTerm>& terms, auto field) {
+Object field_array(std::span<const QuadraticTerm> terms, auto field) {
     return make_array<Element>(terms.size(), [&](std::size_t i) { return terms[i].*field; });
 }
 
