@@ -5,7 +5,7 @@ import math
 import dimod
 import numpy as np
 
-from harness import best_time, report_scaling
+from harness import best_time, report_scaling, report_speedup
 from velmora._core.translator import BqmTranslator, DwaveTranslator, NumpyTranslator, QuboTranslator
 
 WIDTH = 50
@@ -68,6 +68,15 @@ def from_arrays(count):
     return lambda: NumpyTranslator.to_zu(samples, energies, env=env)
 
 
+def dense_qubo_to_dimod():
+    matrix = dense_matrix(4_000_000)
+    ours, bqm = best_time(lambda: BqmTranslator.from_zu(QuboTranslator.to_zu(matrix)))
+    peer, peer_bqm = best_time(lambda: dimod.BQM(matrix, "BINARY"))
+    assert bqm.num_interactions == peer_bqm.num_interactions
+    job = "dense 2000 x 2000 QUBO matrix into dimod: `QuboTranslator.to_zu`, then `BqmTranslator.from_zu`"
+    report_speedup(job, ours, '`dimod.BQM(matrix, "BINARY")`', peer, 1 / 2)
+
+
 def run():
     for label, job_at, size in [
         ("`BqmTranslator.to_zu` by interactions", bqm_to_model, 100_000),
@@ -78,3 +87,4 @@ def run():
         (f"`NumpyTranslator.to_zu` by samples of {WIDTH} binaries", from_arrays, 5000),
     ]:
         report_scaling(label, lambda n, job_at=job_at: best_time(job_at(n))[0], size)
+    dense_qubo_to_dimod()

@@ -97,6 +97,16 @@ def test_a_bad_matrix_or_bad_names_are_refused(matrix, names, error, message):
         QuboTranslator.to_zu(matrix, variable_names=names)
 
 
+def test_a_matrix_is_read_where_it_lies_also_unaligned():
+    matrix = np.random.default_rng(3).normal(size=(5, 5))
+    memory = np.zeros(matrix.nbytes + 1, np.uint8)
+    unaligned = memory[1:].view(np.float64).reshape(5, 5)
+    unaligned[...] = matrix
+    assert not unaligned.flags.aligned
+    model = QuboTranslator.to_zu(unaligned)
+    assert model.encode(compress=False) == QuboTranslator.to_zu(matrix).encode(compress=False)
+
+
 @pytest.mark.parametrize("translator", [QuboTranslator, BqmTranslator])
 def test_what_keeps_a_model_from_being_a_qubo_is_reported_in_order(translator):
     def check(model, error, message):
@@ -165,6 +175,49 @@ def test_a_bqm_survives_the_way_through_a_model(vartype, vtype, dtype):
     assert BqmTranslator.from_zu(model) == bqm
     for view in (bqm.spin, bqm.binary):
         assert BqmTranslator.from_zu(BqmTranslator.to_zu(view)) == view
+
+
+def bqm_contents(bqm):
+    """What tells two BQMs apart: labels, biases bit for bit, and the order of each neighbourhood."""
+
+    def bits(value):
+        return np.float64(value).tobytes()
+
+    return (
+        bqm.vartype,
+        bits(bqm.offset),
+        [(v, bits(bias)) for v, bias in bqm.linear.items()],
+        [(v, [(u, bits(bias)) for u, bias in bqm.adj[v].items()]) for v in bqm.variables],
+    )
+
+
+@pytest.mark.parametrize("fill", [0.1, 0.6, 1.0])
+@pytest.mark.parametrize(("vartype", "vtype"), [("BINARY", B), ("SPIN", S)])
+def test_a_sparse_or_dense_model_reaches_dimod_as_its_arrays(fill, vartype, vtype):
+    """Whether the pairs fill a tenth of the matrix or more than half, and whatever their values."""
+    generator = np.random.default_rng(7)
+    n = 40
+    matrix = generator.normal(size=(n, n)) * (generator.random((n, n)) < fill)
+    matrix[0, 1], matrix[1, 0], matrix[2, 3], matrix[3, 2] = -0.0, 0.0, np.nan, 1
+    model = QuboTranslator.to_zu(matrix, vtype=vtype)
+    model.objective = -model.objective  # whose offset is -0.0 for Binary
+    names = [x.name for x in model.variables()]
+    position = {name: i for i, name in enumerate(names)}
+    linear = np.zeros(n)
+    for x, c in model.objective.linear_items():
+        linear[position[x.name]] = c
+    pairs = [(position[x.name], position[y.name], c) for x, y, c in model.objective.quadratic_items()]
+    rows, cols, quad = (np.array(column) for column in zip(*pairs, strict=True))
+    offset = model.objective.get_offset()
+    expected = dimod.BQM.from_numpy_vectors(linear, (rows, cols, quad), offset, vartype, variable_order=names)
+    assert bqm_contents(BqmTranslator.from_zu(model)) == bqm_contents(expected)
+
+    # A pair whose coefficient came to zero stays an interaction of the BQM.
+    x, y, c = next(iter(model.objective.quadratic_items()))
+    model.objective -= c * x * y
+    bqm = BqmTranslator.from_zu(model)
+    assert bqm.quadratic[x.name, y.name] == 0
+    assert bqm.num_interactions == expected.num_interactions
 
 
 @pytest.mark.parametrize(

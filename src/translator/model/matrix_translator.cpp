@@ -1,6 +1,7 @@
 #include "translator/model/matrix_translator.hpp"
 
 #include <algorithm>
+#include <numeric>
 
 #include "utils/expected.hpp"
 #include "utils/text.hpp"
@@ -64,8 +65,22 @@ void forget_replaced_marks(const Expression& expression, Positions& positions) {
     }
 }
 
-std::expected<void, TranslationErr> place_terms(const Terms& terms, const Positions& positions,
+/// Whether each slot of the environment holds a live variable that the objective means, so that its position
+/// is its index.
+bool positions_are_indices(const Positions& positions) {
+    for (std::size_t id = 0; id < positions.size(); ++id) {
+        if (positions[id] != id) return false;
+    }
+    return true;
+}
+
+bool has_square(const Terms& terms) {
+    return std::ranges::any_of(terms.quadratic, [](const QuadraticTerm& term) { return term.u == term.v; });
+}
+
+std::expected<void, TranslationErr> place_terms(const TermStore& store, const Positions& positions,
                                                 BqmArrays& arrays) {
+    const Terms& terms = *store;
     arrays.linear.resize(arrays.variable_names.size());
     for (const auto& [variable, coefficient] : terms.linear) {
         if (const auto position = positions.at(variable)) {
@@ -74,19 +89,26 @@ std::expected<void, TranslationErr> place_terms(const Terms& terms, const Positi
             return removed_variable(variable);
         }
     }
-    arrays.quadratic.reserve(terms.quadratic.size());
+    if (positions_are_indices(positions) && !has_square(terms)) {
+        arrays.viewed_terms = store;
+        arrays.quadratic = arrays.viewed_terms->quadratic;
+        return {};
+    }
+    std::vector<QuadraticTerm>& placed = arrays.placed_pairs;
+    placed.reserve(terms.quadratic.size());
     for (const auto& [u, v, coefficient] : terms.quadratic) {
         const auto row = positions.at(u);
         const auto column = positions.at(v);
         if (!row || !column) {
             if (coefficient != 0.0) return removed_variable(row ? v : u);
         } else if (u != v) {
-            arrays.quadratic.push_back({*row, *column, coefficient});
+            placed.push_back({*row, *column, coefficient});
         } else {
             // The square was made when the slot held a variable of another type.
             (arrays.vtype == Vtype::Spin ? arrays.offset : arrays.linear[*row]) += coefficient;
         }
     }
+    arrays.quadratic = placed;
     return {};
 }
 
@@ -100,17 +122,41 @@ std::expected<Model, VariableCreationErr> model_with_variables(std::optional<std
     return model;
 }
 
+/// What adding the entries one by one makes of an objective without terms, and its variables all of `vtype`:
+/// for each i the square on the diagonal, then each pair (i, j), j > i, whose sum is not 0. These terms come
+/// in ascending order and each once, so they are laid out at once as reading the additions would sort them,
+/// each coefficient added to 0.0.
 template <class Number>
-void add_quadratic_matrix(Expression& expression, MatrixView<Number> matrix) {
-    const auto entry = [&](VarId i, VarId j) { return static_cast<double>(matrix(i, j)); };
-    expression.terms.set_has_quadratic();
-    for (VarId i = 0; i < matrix.rows; ++i) {
-        add_quadratic_term(expression, i, i, entry(i, i));
-        for (VarId j = i + 1; j < matrix.rows; ++j) {
+void add_quadratic_matrix(Expression& expression, Vtype vtype, MatrixView<Number> matrix) {
+    const std::size_t n = matrix.rows;
+    const Number* values = matrix.values.data();
+    const std::size_t row_step = matrix.is_row_major ? n : 1;
+    const std::size_t column_step = matrix.is_row_major ? 1 : n;
+    const auto entry = [&](std::size_t i, std::size_t j) {
+        return static_cast<double>(values[i * row_step + j * column_step]);
+    };
+    Terms terms;
+    // Room for a full matrix costs no more memory than its copy held for the call, and what it leaves unused
+    // is given back.
+    terms.quadratic.reserve(n * (n + 1) / 2);
+    terms.active.resize(n);
+    std::iota(terms.active.begin(), terms.active.end(), VarId{0});
+    for (VarId i = 0; i < n; ++i) {
+        const double square = entry(i, i);
+        if (vtype == Vtype::Spin) {
+            expression.offset += square;
+        } else if (square != 0.0 && vtype == Vtype::Binary) {
+            terms.linear.push_back({i, 0.0 + square});
+        } else if (square != 0.0) {
+            terms.quadratic.push_back({i, i, 0.0 + square});
+        }
+        for (VarId j = i + 1; j < n; ++j) {
             const double sum = entry(i, j) + entry(j, i);
-            if (sum != 0.0) add_quadratic_term(expression, i, j, sum);
+            if (sum != 0.0) terms.quadratic.push_back({i, j, 0.0 + sum});
         }
     }
+    if (terms.quadratic.size() < terms.quadratic.capacity() / 2) terms.quadratic.shrink_to_fit();
+    expression.terms = TermStore(std::move(terms), true, n);
 }
 
 std::vector<std::string> numbered_names(std::size_t count) {
@@ -132,10 +178,11 @@ void Qubo::write_matrix(std::span<double> entries) const {
 
 std::expected<BqmArrays, MatrixTranslationError> bqm_arrays_from_model(const Model& model) {
     TRY(check_form(model));
-    BqmArrays arrays{.offset = model.objective.offset};
+    BqmArrays arrays;
+    arrays.offset = model.objective.offset;
     Positions positions = TRY(list_variables(model.environment, arrays));
     forget_replaced_marks(model.objective, positions);
-    TRY(place_terms(*model.objective.terms, positions, arrays));
+    TRY(place_terms(model.objective.terms, positions, arrays));
     return arrays;
 }
 
@@ -159,7 +206,7 @@ std::expected<Model, MatrixTranslationError> model_from_qubo(
                                 "Number of variable names must match the number of variables"});
     }
     Model model = TRY(model_with_variables(name, vtype, *variable_names));
-    add_quadratic_matrix(model.objective, matrix);
+    add_quadratic_matrix(model.objective, vtype, matrix);
     model.objective.offset += offset;
     return model;
 }

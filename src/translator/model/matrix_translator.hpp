@@ -20,8 +20,17 @@ struct BqmArrays {
     std::vector<std::string> variable_names;
     Vtype vtype = Vtype::Binary;
     double offset = 0.0;
-    std::vector<double> linear;            ///< One coefficient for each name.
-    std::vector<QuadraticTerm> quadratic;  ///< Ascending, and without squares.
+    std::vector<double> linear;                ///< One coefficient for each name.
+    std::span<const QuadraticTerm> quadratic;  ///< Ascending, and without squares.
+
+    // What `quadratic` views, and which stays where it is when the record moves: the model's own pairs where
+    // their indices are their positions, which is the rule, or else the pairs placed anew.
+    TermStore viewed_terms;
+    std::vector<QuadraticTerm> placed_pairs;
+
+    BqmArrays() = default;
+    BqmArrays(BqmArrays&&) = default;
+    BqmArrays& operator=(BqmArrays&&) = default;
 };
 
 /// Stays sparse until its matrix is asked for.

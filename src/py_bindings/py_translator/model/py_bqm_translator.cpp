@@ -66,12 +66,37 @@ Object to_zu(const Object& bqm, const std::optional<Object>& name) {
 }
 
 template <class Element>
-Object field_array(const std::vector<QuadraticTerm>& terms, auto field) {
+Object field_array(std::span<const QuadraticTerm> terms, auto field) {
     return make_array<Element>(terms.size(), [&](std::size_t i) { return terms[i].*field; });
+}
+
+/// dimod adds the interactions of arrays one by one, each at its sorted place, and those of a dense matrix in
+/// order at the ends of its neighbourhoods. So a matrix at least half full is the faster way, but it passes
+/// over zeros, which the arrays add.
+bool goes_as_matrix(const BqmArrays& arrays) {
+    const std::size_t n = arrays.linear.size();
+    return !arrays.quadratic.empty() && 4 * arrays.quadratic.size() >= n * n &&
+           std::ranges::none_of(arrays.quadratic,
+                                [](const QuadraticTerm& term) { return term.coefficient == 0.0; });
+}
+
+/// The interactions above the diagonal, which dimod adds to the zeros below it.
+Object upper_triangle(const BqmArrays& arrays) {
+    const std::size_t n = arrays.linear.size();
+    return make_matrix(n, n, [&](std::span<double> entries) {
+        std::ranges::fill(entries, 0.0);
+        for (const auto& [u, v, coefficient] : arrays.quadratic) entries[(u * n) + v] = coefficient;
+    });
 }
 
 Object from_zu(const Model& model) {
     const BqmArrays arrays = or_raise(bqm_arrays_from_model(model));
+    if (goes_as_matrix(arrays)) {
+        // The arrays' offset is added to 0.0, and the matrix's is set.
+        return run_helper_script(script::bqm_from_zu_dense, "to_bqm", 0.0 + arrays.offset,
+                                 make_array(arrays.linear), upper_triangle(arrays), vtype_name(arrays.vtype),
+                                 arrays.variable_names);
+    }
     return run_helper_script(script::bqm_from_zu, "to_bqm", arrays.offset, make_array(arrays.linear),
                              field_array<double>(arrays.quadratic, &QuadraticTerm::coefficient),
                              field_array<std::int32_t>(arrays.quadratic, &QuadraticTerm::u),
