@@ -4,14 +4,18 @@
 #include <cmath>
 
 #include "core/term/merge.hpp"
+#include "utils/grow.hpp"
 
 namespace velmora {
 namespace {
 
-/// Most sums are short; this spares them the first few reallocations.
+/// Most sums are short; this spares them the first few reallocations. A long log grows as `push_back` would
+/// grow it, into large pages.
 template <class Item>
 [[gnu::always_inline]] inline void push(std::vector<Item>& items, Item item) {
     if (items.capacity() == 0) items.reserve(4);
+    if (items.size() == items.capacity()) [[unlikely]]
+        grow_to(items, items.size() + 1);
     items.push_back(std::move(item));
 }
 
