@@ -5,7 +5,7 @@ from functools import partial, reduce
 import dimod
 
 import velmora as vl
-from harness import best_time, report_scaling, report_speedup
+from harness import best_time, milliseconds, print_row, report_scaling, report_speedup
 
 
 def binaries(count):
@@ -152,9 +152,33 @@ def scaling():
         report_scaling(f"{label} over shuffled terms of degree 1 to 3", time_at, 100_000)
 
 
+def weighted_sum_and_floor(count):
+    """The times of `quicksum(c * x ...)` over `count` binaries, read once, and of that `sum` over floats."""
+    cs, xs, floats = weights(count), binaries(count), [float(i % 2) for i in range(count)]
+    ours, _ = best_time(lambda: in_order(vl.quicksum(c * x for c, x in zip(cs, xs, strict=True))))
+    floor, _ = best_time(lambda: sum(c * x for c, x in zip(cs, floats, strict=True)))
+    return ours, floor
+
+
+def long_sums():
+    """A term of a long sum costs what one of a shorter sum costs, each measured against its floor."""
+    small, small_floor = weighted_sum_and_floor(1_000_000)
+    large, large_floor = weighted_sum_and_floor(10_000_000)
+    growth = (large / large_floor) / (small / small_floor)
+    print_row(
+        "`quicksum(c * x ...)` of 1e7 terms, to the same `sum` over floats",
+        f"{milliseconds(large)}, {large / large_floor:.2f}x its floor",
+        f"itself at 1e6 terms: {milliseconds(small)}, {small / small_floor:.2f}x its floor",
+        f"{growth:.2f}x the ratio",
+        "at most 1.1x",
+        growth <= 1.1,
+    )
+
+
 def run():
     creation()
     weighted_sums()
     cubic_sum()
     penalty()
     scaling()
+    long_sums()

@@ -2,8 +2,35 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 
 namespace velmora {
+
+/// Arrays from this size on are mapped afresh by the C library each time they are made (glibc maps blocks
+/// above 32 MiB on their own), so each of their small pages costs a fault when it is first written.
+inline constexpr std::size_t large_array_bytes = std::size_t{32} << 20;
+
+/// Asks the system to back the whole large pages within `bytes` from `data` by large pages, where it grants
+/// them on request. A hint: the memory reads the same either way.
+void advise_large_pages(void* data, std::size_t bytes);
+
+/// Gives `vector` room for `capacity` elements, as `reserve` does, but a large new array is advised before
+/// the elements move in, so that they fault in large pages.
+template <class Vector>
+void reserve_advised(Vector& vector, std::size_t capacity) {
+    using Item = typename Vector::value_type;
+    if (capacity <= vector.capacity()) return;
+    if constexpr (std::is_trivially_copyable_v<Item>) {
+        if (capacity * sizeof(Item) >= large_array_bytes) {
+            Vector grown;
+            grown.reserve(capacity);
+            advise_large_pages(grown.data(), capacity * sizeof(Item));
+            grown.assign(vector.begin(), vector.end());
+            return vector.swap(grown);
+        }
+    }
+    vector.reserve(capacity);
+}
 
 /// The capacity to which an array of `size` elements grows when it must hold `needed`: geometric, so that
 /// growing one element at a time costs constant time for each.
@@ -11,7 +38,7 @@ inline std::size_t grown_capacity(std::size_t size, std::size_t needed) { return
 
 template <class Vector>
 [[gnu::noinline]] void grow_to(Vector& vector, std::size_t needed) {
-    vector.reserve(grown_capacity(vector.size(), needed));
+    reserve_advised(vector, grown_capacity(vector.size(), needed));
 }
 
 /// Makes room for `count` more elements, so that adding them cannot fail. Unlike a plain `reserve`, calling

@@ -136,7 +136,7 @@ std::vector<VarId> new_marks(const std::vector<VarId>& active, const Additions& 
                               3 * (additions.cubic.size() + additions.higher_order.size()) +
                               additions.active.size();
     std::vector<VarId> marks;
-    marks.reserve(std::min(count, limit));
+    reserve_advised(marks, std::min(count, limit));
     if (count > 32 && limit / 256 < count) {
         boost::dynamic_bitset<> seen(limit);
         for_each_mark([&](VarId variable) { seen.set(variable); });
@@ -377,7 +377,7 @@ void merge_additions(Terms& terms, Additions& additions, std::uint64_t variable_
         additions.higher_order.empty() && additions.active.empty()) {
         sort_stably(additions.linear, variable_bits);
         std::vector<VarId> marks;
-        marks.reserve(additions.linear.size());
+        reserve_advised(marks, additions.linear.size());
         collapse_runs(additions.linear);
         terms.linear.swap(additions.linear);
         // The log grew by doubling. Short sums are the ones kept by the thousand, as left sides, and moving

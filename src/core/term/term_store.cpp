@@ -4,14 +4,18 @@
 #include <cmath>
 
 #include "core/term/merge.hpp"
+#include "utils/grow.hpp"
 
 namespace velmora {
 namespace {
 
-/// Most sums are short; this spares them the first few reallocations.
+/// Most sums are short; this spares them the first few reallocations. A long log grows as `push_back` would
+/// grow it, into large pages.
 template <class Item>
 [[gnu::always_inline]] inline void push(std::vector<Item>& items, Item item) {
     if (items.capacity() == 0) items.reserve(4);
+    if (items.size() == items.capacity()) [[unlikely]]
+        grow_to(items, items.size() + 1);
     items.push_back(std::move(item));
 }
 
@@ -68,20 +72,34 @@ std::span<const Item> last(const std::vector<Item>& items, std::size_t count) {
     return std::span(items).last(std::min(count, items.size()));
 }
 
+/// Extends `ascending`, the count of the first linear items that ascend strictly by variable, as far as they
+/// do.
+std::size_t ascending_prefix(const std::vector<LinearTerm>& linear, std::size_t ascending) {
+    ascending = std::max<std::size_t>(ascending, !linear.empty());
+    while (ascending < linear.size() && linear[ascending - 1].variable < linear[ascending].variable)
+        ++ascending;
+    return ascending;
+}
+
 /// Whether settling would at least halve the log, judged by the keys of the last `window` items of each of
-/// its arrays.
-bool settling_compacts(const Additions& log, std::size_t window) {
-    const std::size_t items = last(log.linear, window).size() + last(log.quadratic, window).size() +
+/// its arrays. When all of its `ascending` linear items ascend strictly, they are distinct, and are counted
+/// rather than hashed.
+bool settling_compacts(const Additions& log, std::size_t window, std::size_t ascending) {
+    const auto linear = last(log.linear, window);
+    const std::size_t items = linear.size() + last(log.quadratic, window).size() +
                               last(log.cubic, window).size() + last(log.higher_order, window).size() +
                               last(log.active, window).size();
-    DistinctKeys keys(items);
-    for (const LinearTerm& term : last(log.linear, window)) keys.add({&term.variable, 1});
+    const std::size_t counted = ascending == log.linear.size() ? linear.size() : 0;
+    DistinctKeys keys(items - counted);
+    if (counted == 0) {
+        for (const LinearTerm& term : linear) keys.add({&term.variable, 1});
+    }
     for (const QuadraticTerm& term : last(log.quadratic, window)) keys.add(std::array{term.u, term.v});
     for (const CubicTerm& term : last(log.cubic, window)) keys.add(term.factors);
     for (const HigherOrderTerm& term : last(log.higher_order, window)) keys.add(Terms::as_span(term.factors));
     // A mark is hashed as a key of five factors, apart from the linear term of its variable.
     for (const VarId mark : last(log.active, window)) keys.add(std::array{mark, mark, mark, mark, mark});
-    return 2 * keys.estimate() <= static_cast<double>(items);
+    return 2 * (static_cast<double>(counted) + keys.estimate()) <= static_cast<double>(items);
 }
 
 }  // namespace
@@ -107,6 +125,7 @@ void TermStore::reclaim_log() const {
     log_->higher_order.resize(extent_.higher_order);
     log_->active.resize(extent_.active);
     log_->length = extent_.total();
+    log_->ascending = std::min<std::size_t>(log_->ascending, extent_.linear);
 }
 
 void TermStore::settle() const {
@@ -138,9 +157,12 @@ void TermStore::append(Append append_to) {
         // it is looked at, and in between its last stride: a log is then never more than a few times as long
         // as the terms that it settles into.
         const std::size_t strides = logged / settling_stride;
-        if (logged > 2 * Extent::of(*sorted_).total() &&
-            settling_compacts(*log_, std::has_single_bit(strides) ? logged : settling_stride))
-            settle();
+        if (logged > 2 * Extent::of(*sorted_).total()) {
+            log_->ascending = ascending_prefix(log_->linear, log_->ascending);
+            if (settling_compacts(*log_, std::has_single_bit(strides) ? logged : settling_stride,
+                                  log_->ascending))
+                settle();
+        }
     }
     if (!log_) start_log();
     append_to(*log_);

@@ -167,6 +167,9 @@ class TermStore {
     /// extent counts all of its items reaches the end of every array.
     struct Log : Additions {
         std::size_t length = 0;  ///< The items of all the arrays.
+        /// How many of the first linear items are known to ascend strictly by variable, and so to be
+        /// distinct.
+        std::size_t ascending = 0;
     };
 
     bool reaches_log_end() const { return extent_.total() == log_->length; }
