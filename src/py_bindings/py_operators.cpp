@@ -9,10 +9,13 @@
 namespace velmora::py {
 namespace {
 
+/// What a number's failed conversion raised is the context of the TypeError.
 Operand operand_of(const Object& object) {
-    auto operand = try_operand(object);
-    if (!operand) throw unsupported_operand_error();
-    return *std::move(operand);
+    std::optional<PyError> failure;
+    auto operand = try_operand(object, &failure);
+    if (operand) return *std::move(operand);
+    if (failure) throw unsupported_operand_error().in_context_of(*failure);
+    throw unsupported_operand_error();
 }
 
 std::uint64_t checked_exponent(std::int64_t exponent, bool has_modulus) {
@@ -251,11 +254,12 @@ std::optional<double> exact_integer(PyObject* object) {
     return value;
 }
 
-std::optional<Operand> try_operand(const Object& object) {
+std::optional<Operand> try_operand(const Object& object, std::optional<PyError>* failure) {
     if (is_instance<ExpressionHandle>(object)) return extract<Expression>(object);
     // Only a subclass of `Variable` can be a number as well.
     if (!Py_IS_TYPE(object.get(), type_object<VarRef>())) {
-        if (const auto number = try_float(object)) return *number;
+        std::optional<PyError> dropped;
+        if (const auto number = try_float(object, failure ? *failure : dropped)) return *number;
         if (!is_instance<VarRef>(object)) return std::nullopt;
     }
     return require_live(*Ref<VarRef>(object));
@@ -271,12 +275,27 @@ void add_in_place(ExpressionHandle& self, const Object& other) {
     expression::in_place<add_assign>(self, other);
 }
 
-void check_add_in_place(const ExpressionHandle& self, const Object& other) {
-    if (is_payload_of(self, other)) return;
-    const Operand operand = operand_of(other);
+CheckedAddend check_add_in_place(const ExpressionHandle& self, const Object& other) {
+    if (is_payload_of(self, other)) return {};
+    Operand operand = operand_of(other);
     if (const auto environment = self.model_environment()) expression::require_fit(operand, *environment);
     const Environment target = self.read([](const Expression& expression) { return expression.environment; });
     if (!operand_shares_environment(operand, target)) raise(DifferentEnvsErr{});
+    if (auto* variable = std::get_if<VarRef>(&operand)) return std::move(*variable);
+    if (const auto* number = std::get_if<double>(&operand)) return *number;
+    return {};
+}
+
+void add_checked_in_place(ExpressionHandle& self, const Object& other, const CheckedAddend& checked) {
+    Operand operand;
+    if (const auto* number = std::get_if<double>(&checked)) {
+        operand = *number;
+    } else if (const auto* variable = std::get_if<VarRef>(&checked)) {
+        operand = *variable;
+    } else {
+        return add_in_place(self, other);
+    }
+    or_raise(self.edit([&](Expression& target) { return add_assign(target, operand); }));
 }
 
 Members variable_operators() {
