@@ -5,6 +5,7 @@
 // A column checks width, not domain: a Binary column takes 2, and a Spin column takes 0.
 #pragma once
 
+#include <cmath>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +33,16 @@ inline double to_double(const SampleValue& value) {
     return std::visit([](auto number) { return static_cast<double>(number); }, value);
 }
 
-/// Whether a cell of this type can hold `value`, once a float is truncated toward zero.
+/// The whole number that a float stands for in a Binary, Spin or Integer cell. Solvers that compute in floats
+/// miss integers by a little, so a value within 1e-6 of an integer (the integrality tolerance that they use
+/// most) is that integer; any other is cut toward zero. NaN and the infinities stay as they are.
+inline double integral_value(double value) {
+    constexpr double integrality_tolerance = 1e-6;
+    const double nearest = std::round(value);
+    return std::abs(value - nearest) <= integrality_tolerance ? nearest : std::trunc(value);
+}
+
+/// Whether a cell of this type can hold `value`, once a float is made whole by `integral_value`.
 template <class Cell, class Number>
 constexpr bool fits_cell(Number value) {
     using Limits = std::numeric_limits<Cell>;
@@ -86,11 +96,15 @@ class SampleCol {
         });
     }
 
-    /// Appends an integer or a float; false, with nothing appended, when it does not fit the cells.
+    /// Appends an integer or a float, which an integral cell takes as `integral_value` gives it; false, with
+    /// nothing appended, when that does not fit the cells.
     template <class Number>
-    [[nodiscard]] bool try_push(Number value) {
+    [[nodiscard]] bool try_push(Number given) {
         return std::visit(
-            [value]<class Cell>(SharedList<Cell>& values) {
+            [given]<class Cell>(SharedList<Cell>& values) {
+                Number value = given;
+                if constexpr (std::floating_point<Number> && std::integral<Cell>)
+                    value = integral_value(value);
                 if (!fits_cell<Cell>(value)) return false;
                 values.edit().push_back(static_cast<Cell>(value));
                 return true;
