@@ -9,13 +9,16 @@
 namespace velmora::py {
 namespace {
 
-/// What a number's failed conversion raised is the context of the TypeError.
+/// An object whose conversion to a number raised is no operand, unless it is a variable as well; what the
+/// conversion raised is the context of the TypeError.
+[[gnu::cold]] void refuse_unless_variable(const Object& object, const PyError& raised) {
+    if (!is_instance<VarRef>(object)) throw unsupported_operand_error().in_context_of(raised);
+}
+
 Operand operand_of(const Object& object) {
-    std::optional<PyError> failure;
-    auto operand = try_operand(object, &failure);
-    if (operand) return *std::move(operand);
-    if (failure) throw unsupported_operand_error().in_context_of(*failure);
-    throw unsupported_operand_error();
+    auto operand = try_operand(object, refuse_unless_variable);
+    if (!operand) throw unsupported_operand_error();
+    return *std::move(operand);
 }
 
 std::uint64_t checked_exponent(std::int64_t exponent, bool has_modulus) {
@@ -254,12 +257,11 @@ std::optional<double> exact_integer(PyObject* object) {
     return value;
 }
 
-std::optional<Operand> try_operand(const Object& object, std::optional<PyError>* failure) {
+std::optional<Operand> try_operand(const Object& object, ConversionFailed failed) {
     if (is_instance<ExpressionHandle>(object)) return extract<Expression>(object);
     // Only a subclass of `Variable` can be a number as well.
     if (!Py_IS_TYPE(object.get(), type_object<VarRef>())) {
-        std::optional<PyError> dropped;
-        if (const auto number = try_float(object, failure ? *failure : dropped)) return *number;
+        if (const auto number = try_float(object, failed)) return *number;
         if (!is_instance<VarRef>(object)) return std::nullopt;
     }
     return require_live(*Ref<VarRef>(object));
@@ -287,14 +289,9 @@ CheckedAddend check_add_in_place(const ExpressionHandle& self, const Object& oth
 }
 
 void add_checked_in_place(ExpressionHandle& self, const Object& other, const CheckedAddend& checked) {
-    Operand operand;
-    if (const auto* number = std::get_if<double>(&checked)) {
-        operand = *number;
-    } else if (const auto* variable = std::get_if<VarRef>(&checked)) {
-        operand = *variable;
-    } else {
-        return add_in_place(self, other);
-    }
+    if (std::holds_alternative<std::monostate>(checked)) return add_in_place(self, other);
+    const auto* number = std::get_if<double>(&checked);
+    const Operand operand = number ? Operand(*number) : Operand(std::get<VarRef>(checked));
     or_raise(self.edit([&](Expression& target) { return add_assign(target, operand); }));
 }
 

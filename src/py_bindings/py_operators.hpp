@@ -15,9 +15,9 @@ inline std::optional<double> exact_number(PyObject* object) {
     return exact_integer(object);
 }
 
-/// The object as a number, a live variable or an expression, tried in that order. What a failed conversion to
-/// a number raised goes into `failure` when one is given.
-std::optional<Operand> try_operand(const Object& object, std::optional<PyError>* failure = nullptr);
+/// The object as a number, a live variable or an expression, tried in that order. A conversion to a number
+/// that raises is shown to `failed`.
+std::optional<Operand> try_operand(const Object& object, ConversionFailed failed = nullptr);
 
 /// The body of `+=`, also for a view.
 void add_in_place(ExpressionHandle& self, const Object& other);

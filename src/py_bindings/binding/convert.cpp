@@ -26,8 +26,13 @@ std::optional<T> converted_or_drop(T (*conversion)(PyObject*), const Object& obj
     return value;
 }
 
-/// Drops the `Exception` of a failed conversion, or keeps it in `failure`.
-std::optional<double> float_of(const Object& object, std::optional<PyError>* failure) {
+}  // namespace
+
+void append_to_list(const Object& list, const Object& item) {
+    check_status(PyList_Append(list.get(), item.get()));
+}
+
+std::optional<double> try_float(const Object& object, ConversionFailed failed) {
     if (PyFloat_Check(object.get())) return PyFloat_AS_DOUBLE(object.get());
     const bool is_int = PyLong_CheckExact(object.get());
     const PyNumberMethods* number = Py_TYPE(object.get())->tp_as_number;
@@ -35,24 +40,12 @@ std::optional<double> float_of(const Object& object, std::optional<PyError>* fai
     const auto value = converted(is_int ? PyLong_AsDouble : PyFloat_AsDouble, object);
     if (value) return value;
     if (!PyErr_ExceptionMatches(PyExc_Exception)) throw PyError::fetch();
-    if (failure) {
-        *failure = PyError::fetch();
+    if (failed) {
+        failed(object, PyError::fetch());
     } else {
         PyErr_Clear();
     }
     return std::nullopt;
-}
-
-}  // namespace
-
-void append_to_list(const Object& list, const Object& item) {
-    check_status(PyList_Append(list.get(), item.get()));
-}
-
-std::optional<double> try_float(const Object& object) { return float_of(object, nullptr); }
-
-std::optional<double> try_float(const Object& object, std::optional<PyError>& failure) {
-    return float_of(object, &failure);
 }
 
 std::optional<std::int64_t> try_index(const Object& object) {
