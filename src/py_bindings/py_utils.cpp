@@ -147,13 +147,15 @@ ExpressionHandle quicksum(const Object& iterable, std::optional<ExpressionHandle
         if (!sum) sum.emplace(constant_expression(*environment));
     }
     if (sum->viewed_model()) {
-        // Each item is converted once: a conversion is Python code, which may answer differently twice.
+        // Each item is converted once: a conversion is Python code, which may answer differently twice. The
+        // items are held until the end, so that no Python code (a `__del__`) runs between the checks and the
+        // last addition.
         std::vector<CheckedAddend> checked;
         checked.reserve(entries.items.size());
         for (const Object& item : entries.items) checked.push_back(check_add_in_place(*sum, item));
         if (entries.failure) throw *entries.failure;
         for (std::size_t i = 0; i < checked.size(); ++i) {
-            add_checked_in_place(*sum, std::exchange(entries.items[i], {}), checked[i]);
+            add_checked_in_place(*sum, entries.items[i], checked[i]);
         }
         return *std::move(sum);
     }
