@@ -27,6 +27,22 @@ def removed(env, xyz):
     return variable
 
 
+def counted_numbers(protocol, fails_at):
+    """A class of numbers that Python knows only by `protocol`, and the values converted, in order. Conversion
+    number `fails_at` raises."""
+    calls = []
+
+    def convert(number):
+        calls.append(number.value)
+        if len(calls) == fails_at:
+            raise ArithmeticError(f"conversion {fails_at}")
+        return number.value if protocol == "__index__" else float(number.value)
+
+    return type(
+        "Number", (), {"__init__": lambda self, value: setattr(self, "value", value), protocol: convert}
+    ), calls
+
+
 @pytest.mark.parametrize(
     ("source", "text"),
     [
@@ -424,6 +440,31 @@ class TestQuicksum:
             with pytest.raises(failure):
                 vl.quicksum(items(), target)
         assert (str(model.objective), str(start)) == ("3 * x", "2 * y + 1")
+
+    # Of the numbers 1, 2 and 3, conversion `fails_at` raises. A fifth would convert 2 again, after 1 and x
+    # were added: a sum that converts each once, and adds nothing before all are converted, succeeds there.
+    @pytest.mark.parametrize("protocol", ["__float__", "__index__"])
+    @pytest.mark.parametrize("start", ["objective", "owned", None])
+    @pytest.mark.parametrize(("fails_at", "converted"), [(5, [1, 2, 3]), (1, [1]), (3, [1, 2, 3])])
+    def test_converts_each_number_once_and_adds_all_or_nothing(
+        self, xyz, protocol, start, fails_at, converted
+    ):
+        x, y, _ = xyz
+        number, calls = counted_numbers(protocol, fails_at)
+        model, owned = vl.Model(), 3 * x
+        model.objective = 3 * x
+        items = [number(1), x, number(2), 2 * y, number(3)]
+        target = {"objective": model.objective, "owned": owned, None: None}[start]
+        if fails_at == 5:
+            total = "x + 2 * y + 6" if start is None else "4 * x + 2 * y + 6"
+            assert str(vl.quicksum(items, target)) == total
+        else:
+            with pytest.raises(TypeError, match=r"^unsupported type for operation$") as raised:
+                vl.quicksum(items, target)
+            context = raised.value.__context__
+            assert (type(context), str(context)) == (ArithmeticError, f"conversion {fails_at}")
+        objective = "4 * x + 2 * y + 6" if start == "objective" and fails_at == 5 else "3 * x"
+        assert (calls, str(model.objective), str(owned)) == (converted, objective, "3 * x")
 
     def test_an_iterator_that_raises_stop_iteration_ends_the_sum(self, xyz):
         class Countdown:

@@ -3,6 +3,7 @@
 import math
 
 import dimod
+import highspy
 import numpy as np
 import pyscipopt
 import pytest
@@ -10,7 +11,7 @@ from qiskit import QuantumCircuit
 from qiskit.primitives import StatevectorSampler
 from qiskit_optimization import QuadraticProgram
 
-from velmora import Environment, Model, Sense, Timer, Variable, Vtype
+from velmora import Environment, Model, Sense, Solution, Timer, Variable, Vtype
 from velmora._core import errors
 from velmora._core.translator import (
     AwsTranslator,
@@ -27,6 +28,7 @@ MALFORMED = errors.SolutionTranslationError
 WRONG_LENGTH = errors.SampleIncorrectLengthError
 WRONG_TYPE = errors.SampleIncompatibleVtypeError
 UNEXPECTED = errors.SampleUnexpectedVariableError
+NO_COLUMN = errors.SampleColCreationError
 
 
 def environment(**vtypes):
@@ -299,3 +301,121 @@ def test_scip_values_next_to_an_integer_are_that_integer():
     ]
     assert refusal(ZibTranslator.translate, {**sample, "z": 0}, Sense.Min, None, env)[0] is UNEXPECTED
     assert refusal(ZibTranslator.translate, {**sample, "i": math.inf}, Sense.Min, None, env)[0] is WRONG_TYPE
+
+
+def fixed_by_scip(value):
+    """A solved SCIP model whose one variable, x, lies between `value` and `value`."""
+    scip = pyscipopt.Model()
+    scip.hideOutput()
+    scip.addVar("x", "C", lb=value, ub=value)
+    scip.optimize()
+    return scip
+
+
+def fixed_by_highs(value):
+    """What HiGHS gives a column that lies between `value` and `value`."""
+    highs = highspy.Highs()
+    highs.silent()
+    highs.addVar(value, value)
+    assert highs.run() == highspy.HighsStatus.kOk
+    return highs.getSolution().col_value[0]
+
+
+def with_column(add):
+    """A solution of one sample over no variables, after `add` gave it a column."""
+    solution = Solution.from_dicts([{}], env=Environment())
+    add(solution)
+    return solution
+
+
+# Every way by which a float enters a column, with the error by which it refuses one.
+FLOAT_PATHS = {
+    "from_dict": (lambda env, vtype, v: Solution.from_dict({"x": v}, env=env), WRONG_TYPE),
+    "from_dicts": (lambda env, vtype, v: Solution.from_dicts([{"x": v}], env=env), WRONG_TYPE),
+    "add_var": (lambda env, vtype, v: with_column(lambda s: s.add_var("x", [v], vtype)), NO_COLUMN),
+    "add_vars": (lambda env, vtype, v: with_column(lambda s: s.add_vars(["x"], [[v]], [vtype])), NO_COLUMN),
+    "numpy": (lambda env, vtype, v: NumpyTranslator.to_zu(np.array([[v]]), np.zeros(1), env=env), WRONG_TYPE),
+    "aws": (
+        lambda env, vtype, v: AwsTranslator.to_zu(
+            {"samples": np.array([[v]]), "energies": np.zeros(1)}, env=env
+        ),
+        WRONG_TYPE,
+    ),
+    "dwave": (
+        lambda env, vtype, v: DwaveTranslator.to_zu(
+            dimod.SampleSet.from_samples({"x": v}, "INTEGER", 0), env=env
+        ),
+        WRONG_TYPE,
+    ),
+    "scip": (lambda env, vtype, v: ZibTranslator.to_zu(fixed_by_scip(v), env=env), WRONG_TYPE),
+    "highs": (lambda env, vtype, v: Solution.from_dict({"x": fixed_by_highs(v)}, env=env), WRONG_TYPE),
+}
+SOLVERS = {"scip", "highs"}
+
+
+@pytest.mark.parametrize(
+    ("value", "vtype", "stored"),
+    [
+        (0.9999999, B, 1),
+        (1.0000004, B, 1),
+        (-1e-7, B, 0),
+        (-0.9, B, 0),
+        (2.99999, B, 2),
+        (255.9, B, 255),
+        (-0.9999999, B, None),
+        (255.9999999, B, None),
+        (math.inf, B, None),
+        (-1.0000001, S, -1),
+        (-0.9999999, S, -1),
+        (0.5, S, 0),
+        (-128.9, S, -128),
+        (127.9999999, S, None),
+        (2.9999999, I, 3),
+        (-2.9999999, I, -3),
+        (2.7, I, 2),
+        (2.0**52 - 0.5, I, 2**52 - 1),
+        (2.0**63 - 1024, I, 2**63 - 1024),
+        (-(2.0**63), I, -(2**63)),
+        (2.0**63, I, None),
+        (1e300, I, None),
+        (math.nan, I, None),
+        (0.9999999, R, 0.9999999),
+    ],
+    ids=lambda parameter: str(parameter) if isinstance(parameter, Vtype) else None,
+)
+def test_a_float_within_a_millionth_of_an_integer_is_that_integer_else_cut_toward_zero(value, vtype, stored):
+    """`stored` is None for a value refused. The solvers are given only finite values below a million."""
+    paths = [path for path in FLOAT_PATHS if path not in SOLVERS or abs(value) < 1e6]
+    outcomes, expected = {}, {}
+    for path in paths:
+        make, refusal_error = FLOAT_PATHS[path]
+        try:
+            cell = make(environment(x=vtype), vtype, value).samples[0, 0]
+            outcomes[path] = (cell, type(cell))
+        except (WRONG_TYPE, NO_COLUMN) as error:
+            outcomes[path] = type(error)
+        expected[path] = refusal_error if stored is None else (stored, type(stored))
+    assert outcomes == expected
+
+
+def test_the_integer_that_a_solver_misses_by_a_little_is_read():
+    """The largest x with 0.1 x <= 0.3 is 2.9999999999999996 to HiGHS, and to SCIP without presolving."""
+    scip = pyscipopt.Model()
+    scip.hideOutput()
+    scip.setPresolve(pyscipopt.SCIP_PARAMSETTING.OFF)
+    x = scip.addVar("x", "C")
+    scip.addCons(0.1 * x <= 0.3)
+    scip.setObjective(x, "maximize")
+    scip.optimize()
+    highs = highspy.Highs()
+    highs.silent()
+    highs.addVar(0, highspy.kHighsInf)
+    highs.changeColCost(0, -1)
+    highs.addRow(-highspy.kHighsInf, 0.3, 1, np.array([0]), np.array([0.1]))
+    assert highs.run() == highspy.HighsStatus.kOk
+    found = highs.getSolution().col_value[0]
+    assert (scip.getVal(x), found) == (0.3 / 0.1, 0.3 / 0.1)
+
+    env = environment(x=I)
+    assert ZibTranslator.to_zu(scip, env=env).samples.tolist() == [[3]]
+    assert Solution.from_dict({"x": found}, env=env).samples.tolist() == [[3]]

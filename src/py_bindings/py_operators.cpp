@@ -9,8 +9,14 @@
 namespace velmora::py {
 namespace {
 
+/// An object whose conversion to a number raised is no operand, unless it is a variable as well; what the
+/// conversion raised is the context of the TypeError.
+[[gnu::cold]] void refuse_unless_variable(const Object& object, const PyError& raised) {
+    if (!is_instance<VarRef>(object)) throw unsupported_operand_error().in_context_of(raised);
+}
+
 Operand operand_of(const Object& object) {
-    auto operand = try_operand(object);
+    auto operand = try_operand(object, refuse_unless_variable);
     if (!operand) throw unsupported_operand_error();
     return *std::move(operand);
 }
@@ -255,11 +261,11 @@ std::optional<double> exact_integer(PyObject* object) {
     return value;
 }
 
-std::optional<Operand> try_operand(const Object& object) {
+std::optional<Operand> try_operand(const Object& object, ConversionFailed failed) {
     if (is_instance<ExpressionHandle>(object)) return extract<Expression>(object);
     // Only a subclass of `Variable` can be a number as well.
     if (!Py_IS_TYPE(object.get(), type_object<VarRef>())) {
-        if (const auto number = try_float(object)) return *number;
+        if (const auto number = try_float(object, failed)) return *number;
         if (!is_instance<VarRef>(object)) return std::nullopt;
     }
     return require_live(*Ref<VarRef>(object));
@@ -280,12 +286,22 @@ void add_in_place(ExpressionHandle& self, const Object& other) {
     expression::in_place<add_assign>(self, other);
 }
 
-void check_add_in_place(const ExpressionHandle& self, const Object& other) {
-    if (is_payload_of(self, other)) return;
-    const Operand operand = operand_of(other);
+CheckedAddend check_add_in_place(const ExpressionHandle& self, const Object& other) {
+    if (is_payload_of(self, other)) return {};
+    Operand operand = operand_of(other);
     if (const auto environment = self.model_environment()) expression::require_fit(operand, *environment);
     const Environment target = self.read([](const Expression& expression) { return expression.environment; });
     if (!operand_shares_environment(operand, target)) raise(DifferentEnvsErr{});
+    if (auto* variable = std::get_if<VarRef>(&operand)) return std::move(*variable);
+    if (const auto* number = std::get_if<double>(&operand)) return *number;
+    return {};
+}
+
+void add_checked_in_place(ExpressionHandle& self, const Object& other, const CheckedAddend& checked) {
+    if (std::holds_alternative<std::monostate>(checked)) return add_in_place(self, other);
+    const auto* number = std::get_if<double>(&checked);
+    const Operand operand = number ? Operand(*number) : Operand(std::get<VarRef>(checked));
+    or_raise(self.edit([&](Expression& target) { return add_assign(target, operand); }));
 }
 
 Members variable_operators() {

@@ -83,6 +83,42 @@ Raises
 ComputationError
     If the solution has not been evaluated.)";
 
+constexpr auto add_var = R"(Append a column with the values of one variable, one for each sample.
+
+Parameters
+----------
+var : Variable | str
+    A variable, whose own type the column takes, or a name.
+data : list[float]
+    The values. A column that is not Real takes the integer within 1e-6 of a value,
+    if there is one, and else the value cut toward zero.
+vtype : Vtype, optional
+    The type of a column named by `var`. Default is Binary.
+
+Raises
+------
+SampleColCreationError
+    If `var` was removed from its environment, a value does not fit the column, or
+    `data` has not one value for each sample.)";
+
+constexpr auto add_vars = R"(Append a column with the values of each variable, as `add_var` does.
+
+Parameters
+----------
+variables : list[Variable | str]
+    Variables, whose own types their columns take, or names.
+data : list[list[float]]
+    The values of each variable. A column that is not Real takes the integer within 1e-6
+    of a value, if there is one, and else the value cut toward zero.
+vtypes : list[Vtype | None], optional
+    The type of each column named by a name. Default is Binary.
+
+Raises
+------
+SampleColCreationError
+    If a column cannot be made as for `add_var`, or `variables` or `vtypes` is shorter
+    than `data`. Then no column is added.)";
+
 }  // namespace doc
 
 template <auto field>
@@ -201,8 +237,8 @@ ClassSpec describe_class(Type<SharedSolution>) {
         method<best, "best($self)">("Get the best result."),
         method<filter, "filter($self, f)">(doc::filter),
         method<filter_feasible, "filter_feasible($self)">(doc::filter_feasible),
-        method<add_var, "add_var($self, var, data, vtype=None)">(),
-        method<add_vars, "add_vars($self, variables, data, vtypes=None)">(),
+        method<add_var, "add_var($self, var, data, vtype=None)">(doc::add_var),
+        method<add_vars, "add_vars($self, variables, data, vtypes=None)">(doc::add_vars),
         method<remove_var, "remove_var($self, var)">(),
         method<remove_vars, "remove_vars($self, variables)">(),
         slot::len<copy_of<&Solution::n_samples>>(),

@@ -84,7 +84,9 @@ given or active to determine the variable types.
 Parameters
 ----------
 data : dict[Variable | str, int | float]
-    The sample, with a value for every variable of the environment.
+    The sample, with a value for every variable of the environment. A variable that is
+    not Real takes the integer within 1e-6 of its value, if there is one, and else the
+    value cut toward zero.
 env : Environment, optional
     Where the variable types come from.
 model : Model, optional
@@ -116,7 +118,9 @@ given or active to determine the variable types.
 Parameters
 ----------
 data : list[dict[Variable | str, int | float]]
-    The samples, each with a value for every variable of the environment.
+    The samples, each with a value for every variable of the environment. A variable
+    that is not Real takes the integer within 1e-6 of its value, if there is one, and
+    else the value cut toward zero. Dicts compare by the values given.
 env : Environment, optional
     Where the variable types come from.
 model : Model, optional

@@ -149,8 +149,17 @@ ExpressionHandle quicksum(const Object& iterable, std::optional<ExpressionHandle
         if (!sum) sum.emplace(constant_expression(*environment));
     }
     if (sum->viewed_model()) {
-        for (const Object& item : entries.items) check_add_in_place(*sum, item);
+        // Each item is converted once: a conversion is Python code, which may answer differently twice. The
+        // items are held until the end, so that no Python code (a `__del__`) runs between the checks and the
+        // last addition.
+        std::vector<CheckedAddend> checked;
+        checked.reserve(entries.items.size());
+        for (const Object& item : entries.items) checked.push_back(check_add_in_place(*sum, item));
         if (entries.failure) throw *entries.failure;
+        for (std::size_t i = 0; i < checked.size(); ++i) {
+            add_checked_in_place(*sum, entries.items[i], checked[i]);
+        }
+        return *std::move(sum);
     }
     // Each item is released while it is still in the cache.
     for (Object& item : entries.items) add_in_place(*sum, std::exchange(item, {}));

@@ -32,7 +32,19 @@ inline double to_double(const SampleValue& value) {
     return std::visit([](auto number) { return static_cast<double>(number); }, value);
 }
 
-/// Whether a cell of this type can hold `value`, once a float is truncated toward zero.
+/// The whole number that a float stands for in a Binary, Spin or Integer cell. Solvers that compute in floats
+/// miss integers by a little, so a value within 1e-6 of an integer (the integrality tolerance that they use
+/// most) is that integer; any other is cut toward zero. `value` must lie in the range of `std::int64_t`.
+inline std::int64_t integral_value(double value) {
+    constexpr double integrality_tolerance = 1e-6;
+    // Exact, as are the sums below; and no library call for rounding on the path of every cell.
+    const auto whole = static_cast<std::int64_t>(value);
+    const double fraction = value - static_cast<double>(whole);
+    // A fraction near 1 or -1 belongs to a value below 2^52, so the step cannot overflow.
+    return whole + (1.0 - fraction <= integrality_tolerance) - (1.0 + fraction <= integrality_tolerance);
+}
+
+/// Whether a cell of this type can hold `value`, once a float is cut toward zero.
 template <class Cell, class Number>
 constexpr bool fits_cell(Number value) {
     using Limits = std::numeric_limits<Cell>;
@@ -86,13 +98,21 @@ class SampleCol {
         });
     }
 
-    /// Appends an integer or a float; false, with nothing appended, when it does not fit the cells.
+    /// Appends an integer or a float, which an integral cell takes as `integral_value` gives it; false, with
+    /// nothing appended, when that does not fit the cells.
     template <class Number>
     [[nodiscard]] bool try_push(Number value) {
         return std::visit(
             [value]<class Cell>(SharedList<Cell>& values) {
+                // No float that fails this is within reach of a whole number that fits.
                 if (!fits_cell<Cell>(value)) return false;
-                values.edit().push_back(static_cast<Cell>(value));
+                if constexpr (std::floating_point<Number> && std::integral<Cell>) {
+                    const std::int64_t whole = integral_value(value);
+                    if (!std::in_range<Cell>(whole)) return false;
+                    values.edit().push_back(static_cast<Cell>(whole));
+                } else {
+                    values.edit().push_back(static_cast<Cell>(value));
+                }
                 return true;
             },
             values_);

@@ -32,12 +32,20 @@ void append_to_list(const Object& list, const Object& item) {
     check_status(PyList_Append(list.get(), item.get()));
 }
 
-std::optional<double> try_float(const Object& object) {
+std::optional<double> try_float(const Object& object, ConversionFailed failed) {
     if (PyFloat_Check(object.get())) return PyFloat_AS_DOUBLE(object.get());
-    if (PyLong_CheckExact(object.get())) return converted_or_drop(PyLong_AsDouble, object);
+    const bool is_int = PyLong_CheckExact(object.get());
     const PyNumberMethods* number = Py_TYPE(object.get())->tp_as_number;
-    if (!number || (!number->nb_float && !number->nb_index)) return std::nullopt;
-    return converted_or_drop(PyFloat_AsDouble, object);
+    if (!is_int && (!number || (!number->nb_float && !number->nb_index))) return std::nullopt;
+    const auto value = converted(is_int ? PyLong_AsDouble : PyFloat_AsDouble, object);
+    if (value) return value;
+    if (!PyErr_ExceptionMatches(PyExc_Exception)) throw PyError::fetch();
+    if (failed) {
+        failed(object, PyError::fetch());
+    } else {
+        PyErr_Clear();
+    }
+    return std::nullopt;
 }
 
 std::optional<std::int64_t> try_index(const Object& object) {

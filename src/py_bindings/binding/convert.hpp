@@ -88,8 +88,11 @@ void for_each_dict_item(const Object& dict, Visit visit) {
     }
 }
 
-/// The object as a float, if Python can make one of it.
-std::optional<double> try_float(const Object& object);
+/// Sees the object and the `Exception` that its conversion raised; may throw.
+using ConversionFailed = void (*)(const Object& object, const PyError& raised);
+
+/// The object as a float, if Python can make one of it. A conversion that raises is shown to `failed`.
+std::optional<double> try_float(const Object& object, ConversionFailed failed = nullptr);
 /// The object as a 64-bit integer, if it is an integer in that range.
 std::optional<std::int64_t> try_index(const Object& object);
 

@@ -141,6 +141,12 @@ PyError PyError::caused_by(const PyError& cause) const {
     return PyError(std::move(exception));
 }
 
+PyError PyError::in_context_of(const PyError& context) const {
+    Object exception = value();
+    PyException_SetContext(exception.get(), context.value().release());
+    return PyError(std::move(exception));
+}
+
 void PyError::restore() const {
     if (value_) {
         PyObject* value = value_.get();

@@ -114,6 +114,8 @@ class PyError {
     /// "TypeError: message, caused by ValueError: message", and so on to the first cause.
     std::string description_with_causes() const;
     PyError caused_by(const PyError& cause) const;
+    /// This error as raised while `context` was being handled.
+    PyError in_context_of(const PyError& context) const;
 
     /// Makes this the interpreter's pending error.
     void restore() const;

@@ -37,12 +37,7 @@ TranslatedSolution solution_from_dwave_arrays(MatrixView<Number> samples,
 
     std::vector<Number> values(samples.columns);
     for (std::size_t row = 0; row < samples.rows; ++row) {
-        for (std::size_t j = 0; j < columns.size(); ++j) {
-            Number& value = values[columns[j]] = samples(row, j);
-            if constexpr (std::floating_point<Number>) {
-                value = without_solver_noise(value, solution.samples[columns[j]].vtype());
-            }
-        }
+        for (std::size_t j = 0; j < columns.size(); ++j) values[columns[j]] = samples(row, j);
         TRY(solution_push_sample<Number>(solution, values, counts[row], energies[row]));
     }
     return solution;

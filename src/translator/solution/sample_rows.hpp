@@ -1,8 +1,6 @@
 // What the translators of solver results share.
 #pragma once
 
-#include <cmath>
-
 #include "translator/solution/solution_translator.hpp"
 #include "utils/text.hpp"
 
@@ -29,14 +27,6 @@ inline std::expected<void, SolutionTranslationErr> check_covers_samples(std::str
 inline Solution solution_for_samples(const Environment& environment, std::size_t samples, std::size_t width) {
     const bool fits = lock_or_panic(environment)->varcount() == width;
     return solution_for_environment(environment, fits ? samples : 0);
-}
-
-/// Solvers that compute in floats miss integers by a little, and storing would truncate 0.9999999999 to 0.
-inline double without_solver_noise(double value, Vtype vtype) {
-    constexpr double integrality_tolerance = 1e-6;
-    if (vtype == Vtype::Real) return value;
-    const double nearest = std::round(value);
-    return std::abs(value - nearest) <= integrality_tolerance ? nearest : value;
 }
 
 }  // namespace velmora

@@ -43,7 +43,7 @@ TranslatedSolution solution_from_qctrl_result(const Histogram& distribution, con
                                               const Environment& environment);
 
 /// `sample` is one dictionary.
-std::expected<Solution, SolutionBuildErr> solution_from_scip_sample(SampleMaps sample,
+std::expected<Solution, SolutionBuildErr> solution_from_scip_sample(const SampleMaps& sample,
                                                                     const Environment& environment);
 
 }  // namespace velmora

@@ -9,6 +9,8 @@ constexpr auto numpy_doc = R"(Convert a solution in the format of numpy arrays t
 Note that the optimization sense is always assumed to be minimization.
 
 Equal rows become one sample, with their number as its count and the energy of the first.
+For a variable that is not Real, a value within 1e-6 of an integer is that integer, and any
+other is cut toward zero.
 
 Parameters
 ----------
@@ -18,6 +20,9 @@ energies : NDArray
     The energy of each row.)";
 
 constexpr auto aws_doc = R"(Convert an AWS Braket result to our solution format.
+
+For a variable that is not Real, a value within 1e-6 of an integer is that integer, and any
+other is cut toward zero.
 
 Parameters
 ----------

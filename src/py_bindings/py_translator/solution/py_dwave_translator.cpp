@@ -7,7 +7,7 @@ namespace {
 constexpr auto to_zu_doc = R"(Convert a DWave SampleSet to our solution format.
 
 Equal samples are joined. For a variable that is not Real, a value within 1e-6 of an integer
-is that integer.
+is that integer, and any other is cut toward zero.
 
 Parameters
 ----------

@@ -8,7 +8,7 @@ namespace {
 constexpr auto to_zu_doc = R"(Extract a solution from a ZIB model.
 
 The solution has one sample and the model's sense. For a variable that is not Real, a value
-within 1e-6 of an integer is that integer.
+within 1e-6 of an integer is that integer, and any other is cut toward zero.
 
 Parameters
 ----------
@@ -17,7 +17,7 @@ model : pyscipopt.Model
 
 SharedSolution translate(SampleDict sample, Sense sense, std::optional<Timing> timing,
                          std::optional<Environment> env) {
-    auto solution = solution_from_scip_sample(std::move(sample.maps), current_environment(std::move(env)));
+    auto solution = solution_from_scip_sample(sample.maps, current_environment(std::move(env)));
     if (solution) solution->sense = sense;
     return finish_solution(std::move(solution), timing);
 }
