@@ -29,12 +29,17 @@ pytestmark = pytest.mark.skipif(
     not hasattr(sys, "gettotalrefcount"), reason="needs a debug interpreter's total of reference counts"
 )
 
-WARM_UP = 5
+# dimod's and pickle's caches fill over some hundred rounds.
+WARM_UP = 300
 ROUNDS = 40
-# Caches of the interpreter (type attribute caches, free lists, interned names) may settle in the first batch
+# Caches of the interpreter (type attribute caches, free lists, interned names) may settle in the first batches
 # after the warm-up; a leak of one reference in each round shows in every batch, as at least ROUNDS.
-BATCHES = 3
+BATCHES = 12
 SLACK = 8
+# NumPy's wheels are release builds, whose own reference counting the debug total does not see: each array
+# that NumPy makes moves the total by one, though nothing leaks. Paths that make arrays are held instead to
+# the blocks that the interpreter's allocator has handed out, which a leaked object raises by one a round.
+MAKES_ARRAYS = {"evaluate", "solutions", "translators", "failures"}
 
 
 class Shift(TransformationPass):
@@ -292,16 +297,21 @@ def world():
 @pytest.mark.parametrize("name", PATHS)
 def test_the_total_of_reference_counts_stays_flat(world, name):
     path = PATHS[name]
+    total, what = (
+        (sys.getallocatedblocks, "the allocated blocks")
+        if name in MAKES_ARRAYS
+        else (sys.gettotalrefcount, "the total of reference counts")
+    )
     for _ in range(WARM_UP):
         path(world)
     changes = []
     for _ in range(BATCHES):
         gc.collect()
-        before = sys.gettotalrefcount()
+        before = total()
         for _ in range(ROUNDS):
             path(world)
         gc.collect()
-        changes.append(sys.gettotalrefcount() - before)
+        changes.append(total() - before)
         if abs(changes[-1]) <= SLACK:
             return
-    pytest.fail(f"{name}: the total of reference counts moved by {changes} over batches of {ROUNDS} rounds")
+    pytest.fail(f"{name}: {what} moved by {changes} over batches of {ROUNDS} rounds")
