@@ -164,7 +164,9 @@ def test_a_pass_that_comes_back_to_itself_without_python_frames_cannot_overflow_
         def __getitem__(self, index):
             return [self][index]
 
-    with pytest.raises(RuntimeError, match="RecursionError: maximum recursion depth exceeded while calling a pass$"):
+    with pytest.raises(
+        RuntimeError, match=r"RecursionError: maximum recursion depth exceeded while calling a pass$"
+    ):
         Pipeline([Endless()])
 
 

@@ -32,8 +32,8 @@ pytestmark = pytest.mark.skipif(
 # dimod's and pickle's caches fill over some hundred rounds.
 WARM_UP = 300
 ROUNDS = 40
-# Caches of the interpreter (type attribute caches, free lists, interned names) may settle in the first batches
-# after the warm-up; a leak of one reference in each round shows in every batch, as at least ROUNDS.
+# Caches of the interpreter (type attribute caches, free lists, interned names) may settle in the first
+# batches after the warm-up; a leak of one reference in each round shows in every batch, as at least ROUNDS.
 BATCHES = 12
 SLACK = 8
 # NumPy's wheels are release builds, whose own reference counting the debug total does not see: each array

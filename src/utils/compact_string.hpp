@@ -28,7 +28,9 @@ class CompactString {
     operator std::string_view() const noexcept { return view(); }  // NOLINT(google-explicit-constructor)
 
     friend bool operator==(const CompactString& a, std::string_view b) noexcept { return a.view() == b; }
-    friend bool operator==(const CompactString& a, const CompactString& b) noexcept { return a.view() == b.view(); }
+    friend bool operator==(const CompactString& a, const CompactString& b) noexcept {
+        return a.view() == b.view();
+    }
 
   private:
     static constexpr std::size_t inline_capacity = 15;

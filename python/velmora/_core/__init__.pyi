@@ -1434,7 +1434,9 @@ class Solution:
         Parameters
         ----------
         data : dict[Variable | str, int | float]
-            The sample, with a value for every variable of the environment.
+            The sample, with a value for every variable of the environment. A variable that is
+            not Real takes the integer within 1e-6 of its value, if there is one, and else the
+            value cut toward zero.
         env : Environment, optional
             Where the variable types come from.
         model : Model, optional
@@ -1476,7 +1478,9 @@ class Solution:
         Parameters
         ----------
         data : list[dict[Variable | str, int | float]]
-            The samples, each with a value for every variable of the environment.
+            The samples, each with a value for every variable of the environment. A variable
+            that is not Real takes the integer within 1e-6 of its value, if there is one, and
+            else the value cut toward zero. Dicts compare by the values given.
         env : Environment, optional
             Where the variable types come from.
         model : Model, optional
@@ -1593,10 +1597,46 @@ class Solution:
         ComputationError
             If the solution has not been evaluated.
         """
-    def add_var(self, var: _Key, data: _Floats, vtype: Vtype | None = None) -> None: ...
+    def add_var(self, var: _Key, data: _Floats, vtype: Vtype | None = None) -> None:
+        """Append a column with the values of one variable, one for each sample.
+
+        Parameters
+        ----------
+        var : Variable | str
+            A variable, whose own type the column takes, or a name.
+        data : list[float]
+            The values. A column that is not Real takes the integer within 1e-6 of a value,
+            if there is one, and else the value cut toward zero.
+        vtype : Vtype, optional
+            The type of a column named by `var`. Default is Binary.
+
+        Raises
+        ------
+        SampleColCreationError
+            If `var` was removed from its environment, a value does not fit the column, or
+            `data` has not one value for each sample.
+        """
     def add_vars(
         self, variables: Sequence[_Key], data: Sequence[_Floats], vtypes: Sequence[Vtype | None] | None = None
-    ) -> None: ...
+    ) -> None:
+        """Append a column with the values of each variable, as `add_var` does.
+
+        Parameters
+        ----------
+        variables : list[Variable | str]
+            Variables, whose own types their columns take, or names.
+        data : list[list[float]]
+            The values of each variable. A column that is not Real takes the integer within 1e-6
+            of a value, if there is one, and else the value cut toward zero.
+        vtypes : list[Vtype | None], optional
+            The type of each column named by a name. Default is Binary.
+
+        Raises
+        ------
+        SampleColCreationError
+            If a column cannot be made as for `add_var`, or `variables` or `vtypes` is shorter
+            than `data`. Then no column is added.
+        """
     def remove_var(self, var: _Key) -> None: ...
     def remove_vars(self, variables: Sequence[_Key]) -> None: ...
     def expectation_value(self, value_toggle: ValueSource = ...) -> float:

@@ -313,6 +313,8 @@ class NumpyTranslator(_ArrayTranslator):
         Note that the optimization sense is always assumed to be minimization.
 
         Equal rows become one sample, with their number as its count and the energy of the first.
+        For a variable that is not Real, a value within 1e-6 of an integer is that integer, and any
+        other is cut toward zero.
 
         Parameters
         ----------
@@ -352,6 +354,9 @@ class AwsTranslator(_ArrayTranslator):
     ) -> Solution:
         """Convert an AWS Braket result to our solution format.
 
+        For a variable that is not Real, a value within 1e-6 of an integer is that integer, and any
+        other is cut toward zero.
+
         Parameters
         ----------
         aws_result : dict[str, Any]
@@ -387,7 +392,7 @@ class DwaveTranslator:
         """Convert a DWave SampleSet to our solution format.
 
         Equal samples are joined. For a variable that is not Real, a value within 1e-6 of an integer
-        is that integer.
+        is that integer, and any other is cut toward zero.
 
         Parameters
         ----------
@@ -537,7 +542,7 @@ class ZibTranslator:
         """Extract a solution from a ZIB model.
 
         The solution has one sample and the model's sense. For a variable that is not Real, a value
-        within 1e-6 of an integer is that integer.
+        within 1e-6 of an integer is that integer, and any other is cut toward zero.
 
         Parameters
         ----------

@@ -24,8 +24,8 @@ T or_raise_outside_a_run(PassResult<T> result) {
 
 /// A pass can come back to itself through native callables alone. From 3.12 on the interpreter counts those
 /// against a limit of its own, which frames as large as these outgrow before it is reached, and words its
-/// error by version; so the calls of passes are counted here too, up to half the recursion limit, which leaves
-/// the other half to Python's frames and keeps the error the same on every version.
+/// error by version; so the calls of passes are counted here too, up to half the recursion limit, which
+/// leaves the other half to Python's frames and keeps the error the same on every version.
 class RecursionGuard {
   public:
     RecursionGuard() {
