@@ -103,6 +103,9 @@ std::expected<VarRef, VariableCreationErr> create_variable(const Environment& en
                                                            std::string_view name, Vtype vtype = Vtype::Binary,
                                                            const std::optional<LazyBounds>& bounds = {});
 
+/// Makes room for `count` more variables, so that creating them moves and rehashes nothing.
+void reserve_variables(const Environment& environment, std::size_t count);
+
 /// As `create_variable`; when the name is taken, tries once more with the holder's short id appended.
 std::expected<VarRef, VariableCreationErr> create_variable_with_fallback(
     const Environment& environment, std::string_view name, Vtype vtype,
