@@ -33,8 +33,8 @@ LpResult<VarId> lp_get_or_create_variable(LpContext& context, std::string_view n
 }
 
 /// The slots of the names of a tree that the environment holds, in the order of the tree; absent for the
-/// others. A tight loop of lookups that do not wait for each other keeps several misses of a large index
-/// in flight at once, where lookups between the steps of the conversion take them one at a time.
+/// others. With a large index each lookup misses the cache, so they come in two tight loops: first the
+/// positions that the index gives, then their names, each loop's reads not waiting for each other.
 std::vector<std::optional<VarId>> find_known_names(std::span<const ExprNode> nodes, LpContext& context) {
     std::vector<std::optional<VarId>> slots;
     slots.reserve(static_cast<std::size_t>(std::ranges::count(nodes, ExprNode::Kind::Var, &ExprNode::kind)));
@@ -42,8 +42,17 @@ std::vector<std::optional<VarId>> find_known_names(std::span<const ExprNode> nod
     std::size_t guess = context.next_slot;
     for (const ExprNode& node : nodes) {
         if (node.kind != Var) continue;
-        const auto slot = slots.emplace_back(find_variable_slot(*record, guess, node.name));
+        const Variable* next = guess < record->variables.size() ? &record->variables[guess] : nullptr;
+        const auto slot = slots.emplace_back(next && next->is_live() && next->name == node.name
+                                                 ? std::optional(static_cast<VarId>(guess))
+                                                 : record->variables_lookup.find_candidate(node.name));
         if (slot) guess = std::size_t{*slot} + 1;
+    }
+    auto slot = slots.begin();
+    for (const ExprNode& node : nodes) {
+        if (node.kind != Var) continue;
+        if (*slot && record->variables[**slot].name != node.name) *slot = record->find_live(node.name);
+        ++slot;
     }
     return slots;
 }
