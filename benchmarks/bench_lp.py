@@ -1,7 +1,9 @@
+import random
+
 import dimod
 
 import velmora as vl
-from bench_models import sparse_model
+from bench_models import add_rows, model_with_variables, sparse_model
 from harness import best_time, report_scaling, report_speedup
 
 LpTranslator = vl.translator.LpTranslator
@@ -30,6 +32,30 @@ def scaling():
         report_scaling(label, lambda n, job=job, inputs=inputs: best_time(lambda: job(inputs[n]))[0], 10_000)
 
 
+def wide_model(count):
+    """`count` binaries, an objective over all of them and a tenth as many constraints of ten terms."""
+    generator = random.Random(count)
+    model, xs = model_with_variables(count)
+    model.objective = vl.quicksum((i % 7 + 1) * x for i, x in enumerate(xs))
+    rows = [
+        [(i, float(generator.randint(1, 100))) for i in generator.sample(range(count), 10)] for _ in xs[::10]
+    ]
+    return add_rows(model, xs, rows)
+
+
+def wide_scaling():
+    """With a million names, an index that misses the cache on every lookup would grow far faster."""
+    texts = {count: LpTranslator.from_zu(wide_model(count)) for count in (100_000, 1_000_000)}
+
+    def time_at(count):
+        return best_time(lambda: LpTranslator.to_zu(texts[count]))[0]
+
+    report_scaling(
+        "read LP text, a tenth as many constraints of 10 terms as variables", time_at, 100_000, 11.5
+    )
+
+
 def run():
     against_dimod()
     scaling()
+    wide_scaling()

@@ -47,13 +47,18 @@ def report_speedup(job, ours, peer_name, peer, target):
     print_row(job, milliseconds(ours), f"{peer_name}: {milliseconds(peer)}", outcome, wanted, ratio >= target)
 
 
-def report_scaling(job, time_at, size):
-    """`time_at(n)` is the time of the job at size n; ten times the size may cost twenty times the time."""
+def report_scaling(job, time_at, size, most=20):
+    """`time_at(n)` is the time of the job at size n; ten times the size may cost `most` times the time."""
     small, large = time_at(size), time_at(10 * size)
     peer = f"itself at a tenth: {milliseconds(small)}"
     outcome = f"{large / small:.1f}x the time"
     print_row(
-        f"{job}, size {10 * size:,}", milliseconds(large), peer, outcome, "at most 20x", large <= 20 * small
+        f"{job}, size {10 * size:,}",
+        milliseconds(large),
+        peer,
+        outcome,
+        f"at most {most}x",
+        large <= most * small,
     )
 
 

@@ -66,6 +66,21 @@ def test_expressions(text, expected):
     assert terms(read(f"Minimize\n {text}").objective) == expected
 
 
+def test_names_keep_their_first_slot_in_any_order_of_meeting():
+    # Known names out of slot order and in it, names repeated in one text, new names among known ones.
+    model = read(
+        "Min\n 2 b + a + n + b + 3 ab + n\nst\n c0: ab + a + o + n + b <= 9\n c1: o + p + a - o <= 1\n"
+        " c2: a + b + c + n + ab + o + p <= 2\nBinaries\n a b c\nEnd"
+    )
+    assert list(columns(model)) == ["a", "b", "c", "n", "ab", "o", "p"]
+    assert terms(model.objective) == {"a": 1, "b": 3, "n": 2, "ab": 3}
+    assert rows(model) == {
+        "c0": ({"a": 1, "b": 1, "n": 1, "ab": 1, "o": 1}, "<=", 9),
+        "c1": ({"a": 1, "p": 1}, "<=", 1),
+        "c2": ({name: 1 for name in ["a", "b", "c", "n", "ab", "o", "p"]}, "<=", 2),
+    }
+
+
 def test_zero_coefficient_creates_the_variable_but_does_not_use_it():
     model = read("Min\n x + 0 y")
     assert list(columns(model)) == ["x", "y"]

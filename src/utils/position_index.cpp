@@ -13,6 +13,11 @@ struct Entry {
     bool operator==(const Entry&) const = default;
 };
 
+/// Any name with this hash.
+struct HashQuery {
+    std::uint32_t hash;
+};
+
 /// A name being looked up, with its hash.
 struct Query {
     std::string_view name;
@@ -31,6 +36,7 @@ struct EntryHash {
 
     std::size_t operator()(const Entry& entry) const { return entry.hash; }
     std::size_t operator()(const Query& query) const { return query.hash; }
+    std::size_t operator()(const HashQuery& query) const { return query.hash; }
 };
 
 struct EntryEqual {
@@ -42,6 +48,8 @@ struct EntryEqual {
                query.names.name_at(query.names.owner, entry.position) == query.name;
     }
     bool operator()(const Entry& entry, const Query& query) const { return (*this)(query, entry); }
+    bool operator()(const HashQuery& query, const Entry& entry) const { return query.hash == entry.hash; }
+    bool operator()(const Entry& entry, const HashQuery& query) const { return query.hash == entry.hash; }
 };
 
 }  // namespace
@@ -61,6 +69,12 @@ std::size_t PositionIndex::size() const { return table_->entries.size(); }
 
 std::optional<std::uint32_t> PositionIndex::find(std::string_view name, NameSource names) const {
     const auto found = table_->entries.find(Query{name, hash_name(name), names});
+    if (found == table_->entries.end()) return std::nullopt;
+    return found->position;
+}
+
+std::optional<std::uint32_t> PositionIndex::find_candidate(std::string_view name) const {
+    const auto found = table_->entries.find(HashQuery{hash_name(name)});
     if (found == table_->entries.end()) return std::nullopt;
     return found->position;
 }

@@ -29,6 +29,10 @@ class PositionIndex {
 
     std::size_t size() const;
     std::optional<std::uint32_t> find(std::string_view name, NameSource names) const;
+    /// A position whose name has the hash bits of `name`: the name's own unless two names share them, so the
+    /// caller compares the names. None means that the name is absent. Reading no name, lookups in a row
+    /// need not wait for each other's.
+    std::optional<std::uint32_t> find_candidate(std::string_view name) const;
 
     /// False, with nothing changed, when the name is taken. The position need not hold the name yet, as no
     /// name but those of the other positions is read.

@@ -132,6 +132,11 @@ std::expected<VarRef, VariableCreationErr> create_variable(const Environment& en
     return VarRef{environment, index, record->era};
 }
 
+void reserve_variables(const Environment& environment, std::size_t count) {
+    const auto record = lock_or_panic(environment);
+    reserve_more(record->variables, count);
+}
+
 std::expected<VarRef, VariableCreationErr> create_variable_with_fallback(
     const Environment& environment, std::string_view name, Vtype vtype,
     const std::optional<LazyBounds>& bounds) {

@@ -112,6 +112,9 @@ std::expected<VarRef, VariableCreationErr> create_variable(const Environment& en
                                                            std::string_view name, Vtype vtype = Vtype::Binary,
                                                            const std::optional<LazyBounds>& bounds = {});
 
+/// Makes room for `count` more slots, so that creating that many variables copies none of the others.
+void reserve_variables(const Environment& environment, std::size_t count);
+
 /// As `create_variable`; when the name is taken, tries once more with the holder's short id appended.
 std::expected<VarRef, VariableCreationErr> create_variable_with_fallback(
     const Environment& environment, std::string_view name, Vtype vtype,

@@ -46,6 +46,7 @@ std::optional<LpBounds::Entry> parse_line(std::string_view line) {
 }  // namespace
 
 const LpBounds::Entry* LpBounds::find(std::string_view name) const {
+    if (entries.empty()) return nullptr;
     const auto position = positions.find(name);
     return position ? &entries[*position] : nullptr;
 }

@@ -15,9 +15,46 @@ using enum ExprNode::Kind;
 
 constexpr int max_exponent = 1000;
 
-LpResult<VarId> lp_get_or_create_variable(const LpContext& context, std::string_view name) {
-    if (const auto known = lock_or_panic(context.environment)->find_live(name)) return *known;
-    return lp_create_variable(context, name, Vtype::Real, std::nullopt);
+/// A live slot that holds the name is the one that the index would give, as live names are distinct.
+std::optional<VarId> find_variable_slot(const EnvironmentRecord& record, std::size_t guess,
+                                        std::string_view name) {
+    if (guess < record.variables.size()) {
+        const Variable& variable = record.variables[guess];
+        if (variable.is_live() && variable.name == name) return static_cast<VarId>(guess);
+    }
+    return record.find_live(name);
+}
+
+LpResult<VarId> lp_get_or_create_variable(LpContext& context, std::string_view name) {
+    const auto known = find_variable_slot(*lock_or_panic(context.environment), context.next_slot, name);
+    const VarId variable = known ? *known : TRY(lp_create_variable(context, name, Vtype::Real, std::nullopt));
+    context.next_slot = std::size_t{variable} + 1;
+    return variable;
+}
+
+/// The slots of the names of a tree that the environment holds, in the order of the tree; absent for the
+/// others. With a large index each lookup misses the cache, so they come in two tight loops: first the
+/// positions that the index gives, then their names, each loop's reads not waiting for each other.
+std::vector<std::optional<VarId>> find_known_names(std::span<const ExprNode> nodes, LpContext& context) {
+    std::vector<std::optional<VarId>> slots;
+    slots.reserve(static_cast<std::size_t>(std::ranges::count(nodes, ExprNode::Kind::Var, &ExprNode::kind)));
+    const auto record = lock_or_panic(context.environment);
+    std::size_t guess = context.next_slot;
+    for (const ExprNode& node : nodes) {
+        if (node.kind != Var) continue;
+        const Variable* next = guess < record->variables.size() ? &record->variables[guess] : nullptr;
+        const auto slot = slots.emplace_back(next && next->is_live() && next->name == node.name
+                                                 ? std::optional(static_cast<VarId>(guess))
+                                                 : record->variables_lookup.find_candidate(node.name));
+        if (slot) guess = std::size_t{*slot} + 1;
+    }
+    auto slot = slots.begin();
+    for (const ExprNode& node : nodes) {
+        if (node.kind != Var) continue;
+        if (*slot && record->variables[**slot].name != node.name) *slot = record->find_live(node.name);
+        ++slot;
+    }
+    return slots;
 }
 
 /// The offset counts as a term of one factor.
@@ -58,6 +95,7 @@ class Converter {
         : context_(context), era_(lock_or_panic(context.environment)->era) {}
 
     LpResult<Expression> convert(std::span<const ExprNode> nodes) {
+        known_ = find_known_names(nodes, context_);
         while (!nodes.empty()) nodes = nodes.subspan(TRY(step(nodes)));
         return pop();
     }
@@ -88,7 +126,7 @@ class Converter {
     /// "+ 2 x" is most of a file, and goes straight into its sum.
     LpResult<std::size_t> linear_term(std::span<const ExprNode> nodes) {
         const double coefficient = nodes[0].number;
-        const VarId variable = TRY(lp_get_or_create_variable(context_, nodes[1].name));
+        const VarId variable = TRY(variable_named(nodes[1].name));
         const auto next = nodes.size() > 3 ? nodes[3].kind : Num;
         if (coefficient == 0.0 || (next != Add && next != Sub)) {
             add_linear_term(values_.emplace_back(context_.environment, 0.0, TermStore(), era_), variable,
@@ -119,11 +157,21 @@ class Converter {
         if (exponent < 1 || exponent > max_exponent || exponent != std::trunc(exponent)) {
             return lp_error("an exponent must be a whole number from 1 to ", max_exponent, ", is ", exponent);
         }
-        Factors factors(static_cast<std::size_t>(exponent), TRY(lp_get_or_create_variable(context_, name)));
+        Factors factors(static_cast<std::size_t>(exponent), TRY(variable_named(name)));
         TRY(spend(factors.size()));
         add_product_term(values_.emplace_back(context_.environment, 0.0, TermStore(), era_),
                          std::move(factors), 1.0);
         return {};
+    }
+
+    /// The variable of the next name of the tree. One that the environment lacked may have been created
+    /// by an earlier name since.
+    LpResult<VarId> variable_named(std::string_view name) {
+        if (const auto known = known_[next_known_++]) {
+            context_.next_slot = std::size_t{*known} + 1;
+            return *known;
+        }
+        return lp_get_or_create_variable(context_, name);
     }
 
     Expression pop() {
@@ -139,7 +187,9 @@ class Converter {
     }
 
     LpContext& context_;
-    Era era_;  ///< Reading removes no variable.
+    Era era_;  ///< Reading removes no variable, so a slot found stays that of its name.
+    std::vector<std::optional<VarId>> known_;
+    std::size_t next_known_ = 0;
     boost::container::small_vector<Expression, 4> values_;
 };
 

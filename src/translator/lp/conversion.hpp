@@ -15,6 +15,9 @@ struct LpContext {
     /// How many more terms and factors may be handled. A few bytes, "(a + b)(c + d)...", can ask for
     /// exponentially many.
     std::size_t work_left;
+    /// The slot after the variable last looked up. Files name most variables in the order of their slots,
+    /// and this one lies next to the last in memory, where the index entry of its name does not.
+    std::size_t next_slot = 0;
 };
 
 /// Far more than any text needs that multiplies no sums with each other.

@@ -32,6 +32,9 @@ LpResult<VarId> create_binary(const LpContext& context, std::string_view name, c
 
 LpResult<void> create_declared_variables(const LpSections& sections, const LpContext& context) {
     const LpBounds bounds = TRY(lp_read_bounds(sections.bounds, sections.is_own));
+    // A million slots that grow as they come are copied over and over.
+    reserve_variables(context.environment,
+                      sections.binaries.size() + sections.generals.size() + bounds.entries.size());
     for (std::size_t i = 0; i < sections.binaries.size(); ++i) {
         TRY(create_binary(context, sections.binaries[i], bounds, sections.binaries_after[i]));
     }
