@@ -7,6 +7,7 @@
 #include "core/expression/arithmetic.hpp"
 #include "core/expression/product.hpp"
 #include "translator/lp/keywords.hpp"
+#include "utils/grow.hpp"
 
 namespace velmora {
 namespace {
@@ -37,7 +38,8 @@ LpResult<VarId> lp_get_or_create_variable(LpContext& context, std::string_view n
 /// positions that the index gives, then their names, each loop's reads not waiting for each other.
 std::vector<std::optional<VarId>> find_known_names(std::span<const ExprNode> nodes, LpContext& context) {
     std::vector<std::optional<VarId>> slots;
-    slots.reserve(static_cast<std::size_t>(std::ranges::count(nodes, ExprNode::Kind::Var, &ExprNode::kind)));
+    reserve_advised(
+        slots, static_cast<std::size_t>(std::ranges::count(nodes, ExprNode::Kind::Var, &ExprNode::kind)));
     const auto record = lock_or_panic(context.environment);
     std::size_t guess = context.next_slot;
     for (const ExprNode& node : nodes) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "translator/lp/tokens.hpp"
+#include "utils/grow.hpp"
 
 namespace velmora {
 namespace {
@@ -17,7 +18,7 @@ enum class LpOperator : std::uint8_t { Add, Sub, Mul, Pow, UMinus, LParen };
 /// keeps.
 class Parser {
   public:
-    explicit Parser(std::size_t token_count) { tree_.reserve(token_count + token_count / 2); }
+    explicit Parser(std::size_t token_count) { reserve_advised(tree_, token_count + token_count / 2); }
 
     LpResult<void> read(const LpToken& token) {
         using enum LpToken::Kind;

@@ -4,6 +4,7 @@
 
 #include "core/variable/variable.hpp"
 #include "translator/lp/numbers.hpp"
+#include "utils/grow.hpp"
 #include "utils/unicode.hpp"
 
 namespace velmora {
@@ -122,7 +123,7 @@ LpResult<void> take_group(std::string_view& text, std::vector<LpToken>& tokens) 
 
 LpResult<std::vector<LpToken>> lp_tokenize(std::string_view text) {
     std::vector<LpToken> tokens;
-    tokens.reserve(text.size() / 2);
+    reserve_advised(tokens, text.size() / 2);
     while (!text.empty())
         TRY(text.front() == '[' ? take_group(text, tokens) : take_plain_tokens(text, tokens));
     return tokens;
