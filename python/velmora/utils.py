@@ -1,5 +1,5 @@
 # The module is the native module's own, entered under this name when velmora is imported, so this file
-# is not loaded then; it gives editors and type checkers a source beside the stub, and shows no text of its own.
+# is not loaded then; it gives editors and type checkers a source beside the stub, and no text of its own.
 
 import sys
 
