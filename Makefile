@@ -41,7 +41,7 @@ test: build
 # with debootstrap, and compares the corpus of tests/interpreters with this build's. PYTHONS picks some of them.
 test-pythons: build
 	scripts/install-system-packages debootstrap curl
-	scripts/test-pythons $(abspath $(VENV))/bin/python $(PYTHONS)
+	JOBS=$(JOBS) scripts/test-pythons $(abspath $(VENV))/bin/python $(PYTHONS)
 
 # The interpreter is not built with the sanitizers, so their runtime is loaded ahead of it, and with it the
 # C++ library whose `throw` it wraps. The interpreter's own leaks would drown a leak report.

@@ -6,6 +6,21 @@ function(require found what package)
   endif()
 endfunction()
 
+# The free-threaded build has no global lock, which the bindings rely on. Its interpreter is asked before the
+# search for its headers, which would stop with a vaguer message; a foreign build's extension suffix says so.
+set(free_threaded "Velmora is not built for a free-threaded CPython: use the interpreter with the global lock.")
+if(DEFINED Python_EXECUTABLE AND NOT VELMORA_FOREIGN_PYTHON)
+  execute_process(
+    COMMAND ${Python_EXECUTABLE} -c "import sysconfig; print(sysconfig.get_config_var('Py_GIL_DISABLED') or 0)"
+    OUTPUT_VARIABLE gil_disabled OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(gil_disabled STREQUAL "1")
+    message(FATAL_ERROR ${free_threaded})
+  endif()
+endif()
+if(Python_SOABI MATCHES "^cpython-[0-9]+t")
+  message(FATAL_ERROR ${free_threaded})
+endif()
+
 # The interpreters that the module is built and tested for.
 set(supported_pythons 3.11 3.13 3.14 3.15)
 
@@ -31,16 +46,6 @@ endif()
 if(NOT "${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}" IN_LIST supported_pythons)
   message(FATAL_ERROR "Velmora is built for CPython ${supported_pythons}, not for ${Python_VERSION}.")
 endif()
-# The free-threaded build has no global lock, which the bindings rely on.
-file(GLOB_RECURSE python_configs ${Python_INCLUDE_DIRS}/pyconfig.h)
-foreach(config IN LISTS python_configs)
-  file(STRINGS ${config} gil_disabled REGEX "^#define Py_GIL_DISABLED 1")
-  if(gil_disabled)
-    message(FATAL_ERROR "Velmora is not built for a free-threaded Python (${Python_VERSION}t): use the "
-                        "interpreter with the global lock.")
-  endif()
-endforeach()
-
 find_package(Boost 1.81 QUIET CONFIG)
 require(Boost_FOUND "Boost 1.81" libboost1.81-dev)
 

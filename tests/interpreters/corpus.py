@@ -963,6 +963,40 @@ def aliasing_programs(t):
     t.out("quicksum into view", vl.quicksum([x, y], model.objective), "objective", model.objective)
 
 
+def protocol_programs(t):
+    """Pickles at every protocol, whose framing CPython changed for some objects, and passes that recurse."""
+    t.out("# protocols and recursion")
+    for cls in (vl.Vtype, vl.Sense, vl.Comparator, vl.ConstraintType, ActionType):
+        for name in [name for name in dir(cls) if isinstance(getattr(cls, name), cls)]:
+            member = getattr(cls, name)
+            for protocol in range(pickle.HIGHEST_PROTOCOL + 1):
+                dumped = pickle.dumps(member, protocol=protocol)
+                t.out("enum pickle", ascii(name), protocol, digest(dumped), pickle.loads(dumped) is member)
+    model = vl.Model("recursing")
+    x = model.add_variable("x")
+    model.objective = x + 1
+    for protocol in range(pickle.HIGHEST_PROTOCOL + 1):
+        t.out("model pickle", protocol, digest(pickle.dumps(model, protocol=protocol)))
+
+    class Again(AnalysisPass):
+        name = "again"
+        requires = ()
+
+        def run(self, model, cache):
+            return PassManager([Again()]).run(model)
+
+    limit = sys.getrecursionlimit()
+    for raised in (limit, 5000):
+        sys.setrecursionlimit(raised)
+        try:
+            PassManager([Again()]).run(model)
+        except Exception as error:
+            text = str(error)
+            t.out("recursing pass", type(error).__name__, len(text), digest(text.encode()), text[-120:])
+        finally:
+            sys.setrecursionlimit(limit)
+
+
 def transcript():
     t = Transcript()
     fixed_programs(t)
@@ -978,6 +1012,7 @@ def transcript():
     lp_programs(t)
     unicode_programs(t)
     aliasing_programs(t)
+    protocol_programs(t)
     error_programs(t)
     large_programs(t)
     return "\n".join(t.lines) + "\n"

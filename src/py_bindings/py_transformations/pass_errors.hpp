@@ -1,6 +1,8 @@
 // Python exceptions into the errors of passes, and those errors back into exceptions.
 #pragma once
 
+#include <algorithm>
+
 #include "py_bindings/binding/convert.hpp"
 #include "transformations/errors.hpp"
 
@@ -24,12 +26,13 @@ T or_raise_outside_a_run(PassResult<T> result) {
 
 /// A pass can come back to itself through native callables alone. From 3.12 on the interpreter counts those
 /// against a limit of its own, which frames as large as these outgrow before it is reached, and words its
-/// error by version; so the calls of passes are counted here too, up to half the recursion limit, which
-/// leaves the other half to Python's frames and keeps the error the same on every version.
+/// error by version; so the calls of passes are counted here too. A quarter of the recursion limit leaves the
+/// rest to the Python frames between them, which 3.11 counts in the same limit, and at most 250 fit in a
+/// thread's stack whatever limit is set: so the error is the same on every version.
 class RecursionGuard {
   public:
     RecursionGuard() {
-        if (depth_ >= Py_GetRecursionLimit() / 2)
+        if (depth_ >= std::min(Py_GetRecursionLimit() / 4, 250))
             throw PyError(PyExc_RecursionError, "maximum recursion depth exceeded while calling a pass");
         if (Py_EnterRecursiveCall(" while calling a pass") != 0) throw PyError::fetch();
         ++depth_;
