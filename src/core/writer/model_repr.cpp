@@ -8,7 +8,8 @@
 namespace velmora {
 namespace {
 
-/// The sums of the linear, the quadratic and the higher-order terms: "-2 x + y", "x ^ 2 - 3 x * y".
+/// The sums of the linear, the quadratic and the higher-order terms: "-2 x + y", "x ^ 2 - 3 x * y". A stale
+/// term is written with a removed variable's name.
 std::array<std::string, 3> sums_by_degree(const Expression& expression) {
     const auto environment = lock_or_panic(expression.environment);
     std::array<std::string, 3> sums;
@@ -18,9 +19,10 @@ std::array<std::string, 3> sums_by_degree(const Expression& expression) {
         const bool subtracts = !sum.empty() && coefficient < 0.0;
         if (!sum.empty()) sum += subtracts ? " - " : " + ";
         if (coefficient != 1.0) append(sum, subtracts ? -coefficient : coefficient, ' ');
-        sum += environment->at(factors[0]).name;
+        sum += environment->name_for(factors[0], expression.era);
         if (factors.size() == 2 && factors[0] == factors[1]) return append(sum, " ^ 2");
-        for (const VarId factor : factors.subspan(1)) append(sum, " * ", environment->at(factor).name);
+        for (const VarId factor : factors.subspan(1))
+            append(sum, " * ", environment->name_for(factor, expression.era));
     });
     return sums;
 }
