@@ -13,7 +13,7 @@ namespace {
 class SumWriter {
   public:
     SumWriter(TextWriter& writer, const EnvironmentRecord& environment, Era era)
-        : writer_(writer), environment_(environment), era_(era) {}
+        : writer_(writer), environment_(environment), era_(era), is_stale_(environment.may_be_stale(era)) {}
 
     void write(const std::vector<LinearTerm>& terms) {
         for (const auto& [variable, coefficient] : terms) write_term(std::array{variable}, coefficient);
@@ -45,11 +45,16 @@ class SumWriter {
     }
 
   private:
-    std::string_view name_of(VarId factor) const { return environment_.name_for(factor, era_); }
+    std::string_view name_of(VarId factor) const {
+        if (is_stale_) [[unlikely]]
+            return environment_.name_for(factor, era_);
+        return environment_.at(factor).name;
+    }
 
     TextWriter& writer_;
     const EnvironmentRecord& environment_;
     Era era_;
+    bool is_stale_;
     std::string piece_;
     bool is_first_ = true;
 };
