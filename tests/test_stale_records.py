@@ -1,7 +1,10 @@
 """A record made before a variable's slot was taken by another never answers for the newcomer."""
 
+import itertools
 import operator
 import pickle
+import random
+import re
 from types import SimpleNamespace
 
 import pytest
@@ -33,6 +36,7 @@ def taken(request):
     ghostly = vl.Model(env=model.environment)
     ghostly.objective = old
     blob = ghostly.encode()
+    empty_repr = repr(holder)
     z = model.add_variable("z", vtype)
     assert z.id == x.id
     decoded = vl.Model.decode(blob)
@@ -56,6 +60,9 @@ STALE_USES = {
     "equal_contents": lambda s: s.old.equal_contents(2 * s.z + s.y),
     "is_equal of the other": lambda s: (2 * s.z + s.y).is_equal(s.old),
     "degree": lambda s: s.old.degree(),
+    "has_quadratic": lambda s: s.old.has_quadratic(),
+    "has_higher_order": lambda s: s.old.has_higher_order(),
+    "is_constant": lambda s: s.old.is_constant(),
     "variables": lambda s: s.old.variables(),
     "items": lambda s: s.old.items(),
     "linear_items": lambda s: s.old.linear_items(),
@@ -148,6 +155,10 @@ def test_a_stale_record_prints_the_removed_variable_as_an_empty_slot(taken):
         assert str(model).split("\n")[2] == "  2 * GHOST_VAR + y"
     for text in (repr(s.holder), repr(s.old), repr(s.old_c), repr(s.ghostly.objective)):
         assert "GHOST_VAR" in text and '"z"' not in text.split("Environment")[0]
+    ghost_repr = (
+        "Model(name=unnamed, sense=Minimize, objective=2 GHOST_VAR + y, constraints=[GHOST_VAR + y <= 1])"
+    )
+    assert (repr(s.holder), s.empty_repr) == (ghost_repr, ghost_repr)
     # What the fresh records print is as it was.
     assert (str(s.twin.objective), str(s.model.objective)) == ("2 * z + y", "y + 3 * w")
 
@@ -202,3 +213,159 @@ def test_records_of_other_slots_and_of_the_new_variable_are_untouched(taken):
     s.model.objective += s.clean + 2 * s.z
     assert s.model.evaluate(s.fresh).obj_values.tolist() == [2 * (3 + 1) + 2]
     assert vl.Model.decode(s.twin.encode()).equal_contents(s.twin)
+
+
+def _kept():
+    """`a`'s slot stays empty while `d` takes `c`'s; `old` and `keep` were made of a and b before."""
+    m = vl.Model()
+    a, b, c, e = (m.add_variable(name) for name in "abce")
+    keep = vl.Model(env=m.environment)
+    keep.objective = 5 * a + b
+    old = 5 * a + b
+    m.substitute(a, 1 * e)
+    m.substitute(c, 1 * e)
+    d = m.add_variable("d")
+    assert d.id == c.id
+    return SimpleNamespace(**locals())
+
+
+def _into_objective(s, change):
+    change(s.keep)
+    return s.keep.objective
+
+
+def _add_to_objective(s):
+    s.keep.objective += s.d
+    return s.keep.objective
+
+
+# Each mark keeps the meaning of the operand that brought it: a's, still empty, is a ghost, d is d.
+WITH_A_GHOST = {
+    "sum": (lambda s: s.old + s.d, "5 * GHOST_VAR + b + d", [("d", 1.0)]),
+    "sum with an expression": (
+        lambda s: s.old + (2 * s.d + s.e),
+        "5 * GHOST_VAR + b + 2 * d + e",
+        [("d", 2.0)],
+    ),
+    "product": (lambda s: s.old * s.d, "5 * GHOST_VAR * d + b * d", [(("b", "d"), 1.0)]),
+    "substitute": (lambda s: s.old.substitute(s.b, 1 * s.d), "5 * GHOST_VAR + d", [("d", 1.0)]),
+    "model substitute": (
+        lambda s: _into_objective(s, lambda k: k.substitute(s.b, 1 * s.d)),
+        "5 * GHOST_VAR + d",
+        [("d", 1.0)],
+    ),
+    "objective +=": (
+        _add_to_objective,
+        "5 * GHOST_VAR + b + d",
+        [("d", 1.0)],
+    ),
+    "quicksum into the objective": (
+        lambda s: vl.quicksum([s.d, 2], start=s.keep.objective),
+        "5 * GHOST_VAR + b + d + 2",
+        [("d", 1.0)],
+    ),
+}
+
+
+@pytest.mark.parametrize("case", WITH_A_GHOST.values(), ids=WITH_A_GHOST.keys())
+def test_a_ghost_combined_with_a_newcomer_stays_fresh_until_its_slot_is_taken(case):
+    make, text, coefficients = case
+    s = _kept()
+    result = make(s)
+    assert str(result) == text
+    for names, coefficient in coefficients:
+        if isinstance(names, tuple):
+            assert result.get_quadratic(*(getattr(s, n) for n in names)) == coefficient
+        else:
+            assert result.get_linear(getattr(s, names)) == coefficient
+    target = vl.Model(env=s.m.environment)
+    target.objective = 1 * result
+    target.encode()
+    s.keep.encode()
+    # Once another variable takes a's slot, the ghost's term would stand for it.
+    while s.m.add_variable(f"f{len(s.m.environment.variables())}").id != s.a.id:
+        pass
+    for use in (result.degree, target.encode, lambda: result.get_linear(s.d)):
+        with pytest.raises(errors.VariableNotExistingError, match=GONE):
+            use()
+    assert str(result) == text
+
+
+def test_whether_a_model_is_stale_depends_on_its_state_alone():
+    answers = []
+    for checks_first in (False, True):
+        s = _kept()
+        if checks_first:
+            s.keep.encode()
+        s.keep.objective += s.d
+        answers.append(s.keep.encode())
+        s.m.add_variable("f")
+        with pytest.raises(errors.VariableNotExistingError, match=GONE):
+            s.keep.encode()
+    assert answers[0] == answers[1]
+
+
+def test_removals_and_reuse_in_a_random_walk_agree_with_a_reference():
+    """A reference counts the variables that each slot held: a mark is stale once its slot holds a later one
+    than the mark was made of, and prints as an empty slot unless it holds that one still."""
+    rng = random.Random(23)
+    model = vl.Model()
+    keeper = model.add_variable("keeper", Vtype.Real)
+    live, held, names, serial = {}, {}, {}, itertools.count()
+    records = []  # (expression, {(slot, number of the variable it held)})
+    holder, holder_marks = vl.Model(env=model.environment), set()
+
+    def add():
+        v = model.add_variable(f"v{next(serial)}", Vtype.Real)
+        held[v.id] = held.get(v.id, 0) + 1
+        live[v.id], names[v.id] = v, v.name
+
+    def is_stale(marks):
+        return any(slot in live and held[slot] != number for slot, number in marks)
+
+    def expect(marks, make, *operands):
+        if not is_stale(marks):
+            return make(*operands)
+        with pytest.raises(errors.VariableNotExistingError, match=GONE):
+            make(*operands)
+        return None
+
+    def enter(model, expression):
+        model.objective += expression
+
+    for _ in range(4):
+        add()
+    for _ in range(300):
+        step = rng.randrange(7)
+        if step == 0 or len(live) < 2:
+            add()
+        elif step == 1:
+            slot = rng.choice(sorted(live))
+            model.substitute(live.pop(slot), 1 * keeper)
+        elif step == 2:
+            v = live[rng.choice(sorted(live))]
+            records.append((1.5 * v, {(v.id, held[v.id])}))
+        elif step == 3 and records:
+            (left, left_marks), (right, right_marks) = rng.choice(records), rng.choice(records)
+            marks = left_marks | right_marks
+            if (result := expect(marks, operator.add, left, right)) is not None:
+                records.append((result, marks))
+        elif step == 4 and records:
+            expression, marks = rng.choice(records)
+            v = live[rng.choice(sorted(live))]
+            marks = marks | {(v.id, held[v.id])}
+            if (result := expect(marks, operator.mul, expression, v)) is not None:
+                records.append((result, marks))
+        elif step == 5 and records:
+            expression, marks = rng.choice(records)
+            combined = holder_marks | marks
+            expect(combined, enter, holder, expression)
+            if not is_stale(combined):
+                holder_marks = combined
+        elif step == 6:
+            expect(holder_marks, holder.encode)
+        records = records[-40:]
+        for expression, marks in records:
+            expect(marks, expression.degree)
+            shown = {names[slot] if slot in live and held[slot] == n else "GHOST_VAR" for slot, n in marks}
+            assert set(re.findall(r"[A-Za-z_]\w*", str(expression))) == shown

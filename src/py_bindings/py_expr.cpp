@@ -26,6 +26,7 @@ double get_offset(const ExpressionHandle& self) {
 }
 
 bool has_quadratic(const ExpressionHandle& self) {
+    require_fresh(self);
     return self.read([](const Expression& expression) { return expression.terms.has_quadratic(); });
 }
 

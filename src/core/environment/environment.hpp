@@ -74,6 +74,15 @@ struct EnvironmentRecord {
     /// Whether a record of era `known` may hold a slot that another variable has taken since.
     bool may_be_stale(Era known) const { return known < last_reuse; }
 
+    /// The name that a record of era `known` gives the slot: a removed variable's once another took it.
+    std::string_view name_for(VarId index, Era known) const {
+        if (may_be_stale(known) && is_replaced(index, known)) [[unlikely]] {
+            static const Variable ghost;
+            return ghost.name;
+        }
+        return at(index).name;
+    }
+
     /// The slot at `index`, live or not.
     const Variable& at(VarId index) const {
         if (index >= variables.size()) fault("variable index past the end of its environment");

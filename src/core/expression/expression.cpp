@@ -90,14 +90,17 @@ Expression constant_expression(const Environment& environment, double constant) 
 
 Era reconcile_eras(const Environment& environment, Era a, std::span<const VarId> a_marks, Era b,
                    std::span<const VarId> b_marks) {
-    if (a > b) {
-        std::swap(a, b);
-        std::swap(a_marks, b_marks);
-    }
-    // Marks that were right in era `a` and whose slots were not emptied since are right in era `b` too.
+    // Each mark keeps the meaning that its operand gave it. When neither operand marks a slot taken again
+    // since its era, every mark of the result means its variable, or the removed one of a slot still empty,
+    // in the present era; otherwise the result is stale by the era of an operand that is.
     const auto record = lock_or_panic(environment);
-    const bool is_current = std::ranges::all_of(a_marks, [&](VarId id) { return record->is_current(id, a); });
-    return is_current ? b : a;
+    const auto is_stale = [&](Era known, std::span<const VarId> marks) {
+        return record->may_be_stale(known) &&
+               std::ranges::any_of(marks, [&](VarId id) { return record->is_replaced(id, known); });
+    };
+    if (is_stale(a, a_marks)) return a;
+    if (is_stale(b, b_marks)) return b;
+    return record->era;
 }
 
 bool expression_marks_replaced_variable(const Expression& expression) {

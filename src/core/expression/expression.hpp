@@ -84,7 +84,8 @@ inline VarRef marked_variable(const Expression& expression, VarId variable) {
 }
 
 /// The era of the result of an operation between operands of one environment whose marks meant their
-/// variables in eras `a` and `b`: the later one, unless the earlier operand marks a slot emptied since.
+/// variables in eras `a` and `b`: the present one, unless an operand marks a slot that another variable took
+/// since its era, whose era then keeps the result stale.
 [[gnu::cold]] Era reconcile_eras(const Environment& environment, Era a, std::span<const VarId> a_marks, Era b,
                                  std::span<const VarId> b_marks);
 
@@ -94,19 +95,16 @@ inline std::span<const VarId> expression_marks(const Expression& expression) {
     return expression.terms->active;
 }
 
-/// Only the earlier operand's marks are read.
 inline Era joint_era(const Expression& a, const Expression& b) {
     if (a.era == b.era) [[likely]]
         return a.era;
-    if (a.era < b.era) return reconcile_eras(a.environment, a.era, expression_marks(a), b.era, {});
-    return reconcile_eras(a.environment, b.era, expression_marks(b), a.era, {});
+    return reconcile_eras(a.environment, a.era, expression_marks(a), b.era, expression_marks(b));
 }
 
 inline Era joint_era(const Expression& a, const VarRef& b) {
     if (a.era == b.era) [[likely]]
         return a.era;
-    if (a.era < b.era) return reconcile_eras(a.environment, a.era, expression_marks(a), b.era, {});
-    return reconcile_eras(a.environment, b.era, {&b.id, 1}, a.era, {});
+    return reconcile_eras(a.environment, a.era, expression_marks(a), b.era, {&b.id, 1});
 }
 
 inline Era joint_era(const VarRef& a, const VarRef& b) {

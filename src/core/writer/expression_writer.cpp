@@ -46,12 +46,9 @@ class SumWriter {
 
   private:
     std::string_view name_of(VarId factor) const {
-        const Variable& slot = environment_.at(factor);
-        if (is_stale_ && environment_.is_replaced(factor, era_)) [[unlikely]] {
-            static const Variable ghost;
-            return ghost.name;
-        }
-        return slot.name;
+        if (is_stale_) [[unlikely]]
+            return environment_.name_for(factor, era_);
+        return environment_.at(factor).name;
     }
 
     TextWriter& writer_;

@@ -8,9 +8,16 @@
 namespace velmora {
 namespace {
 
-/// The sums of the linear, the quadratic and the higher-order terms: "-2 x + y", "x ^ 2 - 3 x * y".
+/// The sums of the linear, the quadratic and the higher-order terms: "-2 x + y", "x ^ 2 - 3 x * y". A stale
+/// term is written with a removed variable's name.
 std::array<std::string, 3> sums_by_degree(const Expression& expression) {
     const auto environment = lock_or_panic(expression.environment);
+    const bool is_stale = environment->may_be_stale(expression.era);
+    const auto name_of = [&](VarId factor) -> std::string_view {
+        if (is_stale) [[unlikely]]
+            return environment->name_for(factor, expression.era);
+        return environment->at(factor).name;
+    };
     std::array<std::string, 3> sums;
     expression.terms->for_each([&](std::span<const VarId> factors, double coefficient) {
         if (coefficient == 0.0) return;
@@ -18,9 +25,9 @@ std::array<std::string, 3> sums_by_degree(const Expression& expression) {
         const bool subtracts = !sum.empty() && coefficient < 0.0;
         if (!sum.empty()) sum += subtracts ? " - " : " + ";
         if (coefficient != 1.0) append(sum, subtracts ? -coefficient : coefficient, ' ');
-        sum += environment->at(factors[0]).name;
+        sum += name_of(factors[0]);
         if (factors.size() == 2 && factors[0] == factors[1]) return append(sum, " ^ 2");
-        for (const VarId factor : factors.subspan(1)) append(sum, " * ", environment->at(factor).name);
+        for (const VarId factor : factors.subspan(1)) append(sum, " * ", name_of(factor));
     });
     return sums;
 }
