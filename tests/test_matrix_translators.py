@@ -97,7 +97,23 @@ def test_a_bad_matrix_or_bad_names_are_refused(matrix, names, error, message):
         QuboTranslator.to_zu(matrix, variable_names=names)
 
 
-def test_a_matrix_is_read_where_it_lies_also_unaligned():
+def test_the_matrix_is_taken_as_it_was_when_its_argument_was_converted():
+    matrix = np.ones((3, 3))
+
+    class Meddling:
+        def __float__(self):
+            matrix.resize((2, 2), refcheck=False)
+            matrix[...] = 7.0
+            return 1.0
+
+    model = QuboTranslator.to_zu(matrix, Meddling())
+    assert model.num_variables == 3
+    assert model.objective.encode(compress=False) == QuboTranslator.to_zu(
+        np.ones((3, 3)), 1.0
+    ).objective.encode(compress=False)
+
+
+def test_an_unaligned_matrix_reads_as_an_aligned_one():
     matrix = np.random.default_rng(3).normal(size=(5, 5))
     memory = np.zeros(matrix.nbytes + 1, np.uint8)
     unaligned = memory[1:].view(np.float64).reshape(5, 5)

@@ -1,9 +1,8 @@
-// NumPy arrays in and out, as copies or, for large inputs read once, in place. NumPy is loaded when the first
-// array is made or read; its headers stay inside numpy.cpp, and one binary serves NumPy 1.26 and 2.x.
+// NumPy arrays in and out, always as copies. NumPy is loaded when the first array is made or read; its
+// headers stay inside numpy.cpp, and one binary serves NumPy 1.26 and 2.x.
 //
 //     Object array = make_array(std::span(values));     a new one-dimensional array
 //     void set(Self& self, InputArray<double, 2> matrix)  a parameter that takes a float64 matrix
-//     BorrowedArray<double, 2> matrix                      one that is read in place
 #pragma once
 
 #include <algorithm>
@@ -12,7 +11,6 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
-#include <tuple>
 #include <vector>
 
 #include "py_bindings/binding/convert.hpp"
@@ -105,47 +103,6 @@ class InputArray {
 template <class T, std::size_t dimensions>
 struct Converter<InputArray<T, dimensions>> {
     static InputArray<T, dimensions> from(const Object& object) { return InputArray<T, dimensions>(object); }
-};
-
-/// An array argument like `InputArray`, but read where it lies: for a large one that is read once. It is
-/// looked at anew when it is read, after all arguments are converted.
-template <class T, std::size_t dimensions>
-class BorrowedArray {
-  public:
-    explicit BorrowedArray(const Object& object) : object_(object) { std::ignore = memory(); }
-
-    /// Calls `read(values, shape, is_row_major)` with the elements in the order of the array's memory, which
-    /// stay valid only while no Python code runs; a TypeError when that memory is not contiguous.
-    template <class Read>
-    auto read(Read read) const {
-        std::array<std::size_t, dimensions> shape{};
-        const auto memory = detail::array_memory(object_, detail::dtype_of(Type<T>{}), shape);
-        if (!memory.is_row_major && !memory.is_column_major)
-            throw PyError(PyExc_TypeError, "The given array is not contiguous");
-        const auto* data = static_cast<const T*>(memory.data);
-        std::vector<T> aligned;
-        if (reinterpret_cast<std::uintptr_t>(data) % alignof(T) != 0) {
-            aligned.resize(memory.size);
-            std::memcpy(aligned.data(), data, memory.size * sizeof(T));
-            data = aligned.data();
-        }
-        return read(std::span<const T>(data, memory.size), shape, memory.is_row_major);
-    }
-
-  private:
-    detail::ArrayMemory memory() const {
-        std::array<std::size_t, dimensions> shape{};
-        return detail::array_memory(object_, detail::dtype_of(Type<T>{}), shape);
-    }
-
-    Object object_;
-};
-
-template <class T, std::size_t dimensions>
-struct Converter<BorrowedArray<T, dimensions>> {
-    static BorrowedArray<T, dimensions> from(const Object& object) {
-        return BorrowedArray<T, dimensions>(object);
-    }
 };
 
 }  // namespace velmora::py
