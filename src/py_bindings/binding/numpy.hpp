@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "py_bindings/binding/convert.hpp"
+#include "utils/grow.hpp"
 
 namespace velmora::py {
 namespace detail {
@@ -81,8 +82,16 @@ class InputArray {
         const auto memory = detail::array_memory(object, detail::dtype_of(Type<T>{}), shape_);
         is_row_major_ = memory.is_row_major;
         if (!memory.is_row_major && !memory.is_column_major) return;
-        values_.emplace(memory.size);
-        if (memory.size != 0) std::memcpy(values_->data(), memory.data, memory.size * sizeof(T));
+        values_.emplace();
+        // Written once: a large copy is advised for large pages, and an aligned one is not cleared first.
+        reserve_advised(*values_, memory.size);
+        const auto* data = static_cast<const T*>(memory.data);
+        if (reinterpret_cast<std::uintptr_t>(data) % alignof(T) == 0) {
+            values_->assign(data, data + memory.size);
+        } else {
+            values_->resize(memory.size);
+            if (memory.size != 0) std::memcpy(values_->data(), memory.data, memory.size * sizeof(T));
+        }
     }
 
     const std::array<std::size_t, dimensions>& shape() const { return shape_; }
