@@ -305,6 +305,31 @@ def test_whether_a_model_is_stale_depends_on_its_state_alone():
     assert answers[0] == answers[1]
 
 
+def test_a_record_decoded_or_passed_beside_an_empty_slot_means_the_variables_of_today():
+    m = vl.Model()
+    x, y, w = (m.add_variable(n, Vtype.Integer) for n in "xyw")
+    old = 2 * x + w
+    m.substitute(x, 1 * w)
+    m.substitute(y, 1 * w)
+    z = m.add_variable("z", Vtype.Integer)
+    other = vl.Model()
+    a, b = other.add_variable("a", Vtype.Integer), other.add_variable("b", Vtype.Integer)
+    decoded = vl.Expression.decode((5 * a + b).encode(), env=m.environment)
+    assert str(decoded + 0) == "5 * GHOST_VAR + z" and decoded.get_linear(z) == 1.0
+    again = vl.Expression.decode((old + z).encode(), env=m.environment)
+    assert str(again) == "2 * GHOST_VAR + z + w" and again.get_linear(z) == 1.0
+
+    m = vl.Model()
+    x, y, w = (m.add_variable(n) for n in "xyw")
+    holder = vl.Model(env=m.environment)
+    holder.objective = 1 * w
+    holder.add_constraint(2 * x + y <= 1, "c")
+    m.substitute(x, 1 * w)
+    spins = run(BinarySpinPass(Vtype.Spin, None), model=holder).model
+    assert repr(spins).endswith("constraints=[2 * GHOST_VAR - 0.5 * s_y + 0.5 <= 1])")
+    assert hash(spins) == hash(spins.deep_clone())
+
+
 def test_removals_and_reuse_in_a_random_walk_agree_with_a_reference():
     """A reference counts the variables that each slot held: a mark is stale once its slot holds a later one
     than the mark was made of, and prints as an empty slot unless it holds that one still."""

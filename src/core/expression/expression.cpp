@@ -117,12 +117,12 @@ bool expression_is_stale_by_its_marks(const Expression& expression) {
 std::expected<void, VariableNotExistingErr> bring_expression_up_to_date(const Expression& expression) {
     const auto record = lock_or_panic(expression.environment);
     if (expression.era == record->era) return {};
-    bool is_current = true;
+    // A mark that no other variable took means its variable, or the removed one of a slot still empty, in
+    // the present era too.
     for (const VarId id : expression_marks(expression)) {
         if (record->is_replaced(id, expression.era)) return std::unexpected(VariableNotExistingErr{});
-        is_current = is_current && record->is_current(id, expression.era);
     }
-    if (is_current) expression.era = record->era;
+    expression.era = record->era;
     return {};
 }
 

@@ -186,26 +186,14 @@ Decoded<UnboundExpression> read_ser_expression(wire::Reader& reader) {
     return from_ser_expression(std::move(message));
 }
 
-namespace {
-
-/// Marks of live slots mean their variables now. A mark of a ghost slot means the removed variable, and must
-/// not come to mean the next one in that slot, so it dates from before the slot's removal.
-Era era_of_marks(const EnvironmentRecord& environment, std::span<const VarId> marks) {
-    Era era = environment.era;
-    for (const VarId mark : marks) {
-        if (!environment.is_live(mark)) era = std::min(era, environment.removal_era(mark) - 1);
-    }
-    return era;
-}
-
-}  // namespace
-
 Decoded<Expression> bind_expression(UnboundExpression expression, const Environment& environment) {
     const std::vector<VarId>& marks = expression.terms->active;
     const std::size_t slots = lock_or_panic(environment)->variables.size();
     if (!marks.empty() && marks.back() >= slots)
         return decode_error("variable ", marks.back(), " is past the end of an environment of size ", slots);
-    const Era era = era_of_marks(*lock_or_panic(environment), marks);
+    // Marks of live slots mean their variables now, and a mark of a ghost slot the removed variable: so the
+    // record is of the present era, and stale once another variable takes a slot that it marks.
+    const Era era = lock_or_panic(environment)->era;
     return Expression{environment, expression.offset, std::move(expression.terms), era};
 }
 
