@@ -8,6 +8,7 @@ from velmora.transformations import (
     MetaAnalysisPass,
     PassManager,
     Pipeline,
+    TransformationOutcome,
     TransformationPass,
 )
 
@@ -64,3 +65,25 @@ def there_and_back(*passes):
     manager = PassManager(passes)
     ir = manager.run(small_model())
     return manager.backwards(sample_of(ir.model), ir)
+
+
+class Shift(TransformationPass):
+    """Adds one to the objective, and maps solutions back as they are."""
+
+    name = "shift"
+    requires = ()
+    invalidates = ()
+
+    def run(self, model, cache):
+        model.objective += 1
+        return TransformationOutcome(model, ActionType.DidTransform, {"shifted": [1.5, "by one"]})
+
+    def backwards(self, solution, cache):
+        return solution
+
+
+class Broken(Shift):
+    name = "broken"
+
+    def run(self, model, cache):
+        raise ValueError("no")

@@ -9,39 +9,17 @@ import numpy as np
 import pytest
 
 import velmora as vl
+from passes import Broken, Shift
 from velmora import errors
 from velmora.transformations import (
-    ActionType,
     BinarySpinPass,
     ChangeSensePass,
     IfElsePass,
     MaxBiasAnalysis,
     PassManager,
     Pipeline,
-    TransformationOutcome,
-    TransformationPass,
 )
 from velmora.translator import BqmTranslator, LpTranslator, NumpyTranslator, QuboTranslator
-
-
-class Shift(TransformationPass):
-    name = "shift"
-    requires = ()
-    invalidates = ()
-
-    def run(self, model, cache):
-        model.objective += 1
-        return TransformationOutcome(model, ActionType.DidTransform, {"found": [1, 2]})
-
-    def backwards(self, solution, cache):
-        return solution
-
-
-class Broken(Shift):
-    name = "broken"
-
-    def run(self, model, cache):
-        raise ValueError("no")
 
 
 class World:

@@ -12,16 +12,14 @@ import numpy as np
 import pytest
 
 import velmora as vl
+from passes import Broken, Shift
 from velmora.transformations import (
-    ActionType,
     BinarySpinPass,
     ChangeSensePass,
     IfElsePass,
     MaxBiasAnalysis,
     PassManager,
     Pipeline,
-    TransformationOutcome,
-    TransformationPass,
 )
 from velmora.translator import BqmTranslator, LpTranslator, NumpyTranslator, QuboTranslator
 
@@ -40,26 +38,6 @@ SLACK = 8
 # that NumPy makes moves the total by one, though nothing leaks. Paths that make arrays are held instead to
 # the blocks that the interpreter's allocator has handed out, which a leaked object raises by one a round.
 MAKES_ARRAYS = {"evaluate", "solutions", "translators", "failures"}
-
-
-class Shift(TransformationPass):
-    name = "shift"
-    requires = ()
-    invalidates = ()
-
-    def run(self, model, cache):
-        model.objective += 1
-        return TransformationOutcome(model, ActionType.DidTransform, {"shifted": [1.5, "by one"]})
-
-    def backwards(self, solution, cache):
-        return solution
-
-
-class Broken(Shift):
-    name = "broken"
-
-    def run(self, model, cache):
-        raise ValueError("no")
 
 
 class World:
