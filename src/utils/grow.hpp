@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <type_traits>
 
 namespace velmora {
@@ -20,12 +21,13 @@ template <class Vector>
 void reserve_advised(Vector& vector, std::size_t capacity) {
     using Item = typename Vector::value_type;
     if (capacity <= vector.capacity()) return;
-    if constexpr (std::is_trivially_copyable_v<Item>) {
+    // Moving each element is what `reserve` does too, unless a move may throw.
+    if constexpr (std::is_nothrow_move_constructible_v<Item>) {
         if (capacity * sizeof(Item) >= large_array_bytes) {
             Vector grown;
             grown.reserve(capacity);
             advise_large_pages(grown.data(), capacity * sizeof(Item));
-            grown.assign(vector.begin(), vector.end());
+            grown.assign(std::make_move_iterator(vector.begin()), std::make_move_iterator(vector.end()));
             return vector.swap(grown);
         }
     }

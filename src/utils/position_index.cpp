@@ -1,61 +1,72 @@
 #include "utils/position_index.hpp"
 
+#include <bit>
 #include <boost/container_hash/hash.hpp>
-#include <boost/unordered/unordered_flat_set.hpp>
+#include <vector>
+
+#include "utils/grow.hpp"
 
 namespace velmora {
 namespace {
 
-struct Entry {
-    std::uint32_t position;
-    std::uint32_t hash;
-
-    bool operator==(const Entry&) const = default;
-};
-
-/// Any name with this hash.
-struct HashQuery {
-    std::uint32_t hash;
-};
-
-/// A name being looked up, with its hash.
-struct Query {
-    std::string_view name;
-    std::uint32_t hash;
-    NameSource names;
-};
+// A table of one word for each place, open and probed in a line: a lookup reads one cache line, mostly, and
+// the place of a name is known before the table is read, which lets a caller fetch it early. Each word holds
+// a position and 31 bits of its name's hash, its lowest bit set, so that a free place is a word of 0.
+using Word = std::uint64_t;
 
 // Boost's hash of a text reads four characters at a time, which costs half of what the standard one does
 // on short names.
 std::uint32_t hash_name(std::string_view name) {
-    return static_cast<std::uint32_t>(boost::hash_range(name.begin(), name.end()));
+    return static_cast<std::uint32_t>(boost::hash_range(name.begin(), name.end())) | 1U;
 }
 
-struct EntryHash {
-    using is_transparent = void;
+Word word_of(std::uint32_t hash, std::uint32_t position) { return Word{hash} << 32 | position; }
+std::uint32_t hash_of(Word word) { return static_cast<std::uint32_t>(word >> 32); }
+std::uint32_t position_of(Word word) { return static_cast<std::uint32_t>(word); }
 
-    std::size_t operator()(const Entry& entry) const { return entry.hash; }
-    std::size_t operator()(const Query& query) const { return query.hash; }
-    std::size_t operator()(const HashQuery& query) const { return query.hash; }
-};
+/// Up to three quarters of the places are taken, so that a name that is absent meets a free place soon.
+std::size_t places_for(std::size_t count) {
+    return std::bit_ceil(std::max<std::size_t>(8, count + count / 3 + 1));
+}
 
-struct EntryEqual {
-    using is_transparent = void;
-
-    bool operator()(const Entry& a, const Entry& b) const { return a == b; }
-    bool operator()(const Query& query, const Entry& entry) const {
-        return query.hash == entry.hash &&
-               query.names.name_at(query.names.owner, entry.position) == query.name;
-    }
-    bool operator()(const Entry& entry, const Query& query) const { return (*this)(query, entry); }
-    bool operator()(const HashQuery& query, const Entry& entry) const { return query.hash == entry.hash; }
-    bool operator()(const Entry& entry, const HashQuery& query) const { return query.hash == entry.hash; }
-};
+/// A random table of a few MiB misses the translation cache with small pages on nearly every lookup.
+constexpr std::size_t advised_table_bytes = std::size_t{4} << 20;
 
 }  // namespace
 
 struct PositionIndex::Table {
-    boost::unordered_flat_set<Entry, EntryHash, EntryEqual> entries;
+    std::vector<Word> words;  ///< A power of two of them, or none.
+    std::size_t size = 0;
+    unsigned shift = 64;  ///< The place of a hash is its product with `spread`, shifted by this much.
+
+    static constexpr Word spread = 0x9E3779B97F4A7C15;
+
+    std::size_t mask() const { return words.size() - 1; }
+    std::size_t place_of(std::uint32_t hash) const {
+        return static_cast<std::size_t>((hash * spread) >> shift);
+    }
+
+    /// The place of the word with this hash that `matches`, or the free place where the search ended.
+    template <class Matches>
+    std::size_t probe(std::uint32_t hash, Matches matches) const {
+        std::size_t place = place_of(hash);
+        while (words[place] != 0 && !(hash_of(words[place]) == hash && matches(position_of(words[place]))))
+            place = (place + 1) & mask();
+        return place;
+    }
+
+    void rehash(std::size_t places) {
+        std::vector<Word> old;
+        old.reserve(places);
+        if (places * sizeof(Word) >= advised_table_bytes)
+            advise_large_pages(old.data(), places * sizeof(Word));
+        old.resize(places);
+        old.swap(words);
+        shift = 64 - static_cast<unsigned>(std::countr_zero(places));
+        for (const Word word : old) {
+            if (word != 0) words[probe(hash_of(word), [](std::uint32_t) { return false; })] = word;
+        }
+    }
 };
 
 PositionIndex::PositionIndex() = default;
@@ -65,32 +76,63 @@ PositionIndex& PositionIndex::operator=(const PositionIndex&) = default;
 PositionIndex& PositionIndex::operator=(PositionIndex&&) noexcept = default;
 PositionIndex::~PositionIndex() = default;
 
-std::size_t PositionIndex::size() const { return table_->entries.size(); }
+std::size_t PositionIndex::size() const { return table_->size; }
 
 std::optional<std::uint32_t> PositionIndex::find(std::string_view name, NameSource names) const {
-    const auto found = table_->entries.find(Query{name, hash_name(name), names});
-    if (found == table_->entries.end()) return std::nullopt;
-    return found->position;
+    const Table& table = *table_;
+    if (table.size == 0) return std::nullopt;
+    const Word word = table.words[table.probe(hash_name(name), [&](std::uint32_t position) {
+        return names.name_at(names.owner, position) == name;
+    })];
+    if (word == 0) return std::nullopt;
+    return position_of(word);
 }
 
 std::optional<std::uint32_t> PositionIndex::find_candidate(std::string_view name) const {
-    const auto found = table_->entries.find(HashQuery{hash_name(name)});
-    if (found == table_->entries.end()) return std::nullopt;
-    return found->position;
+    const Table& table = *table_;
+    if (table.size == 0) return std::nullopt;
+    const Word word = table.words[table.probe(hash_name(name), [](std::uint32_t) { return true; })];
+    if (word == 0) return std::nullopt;
+    return position_of(word);
+}
+
+void PositionIndex::prefetch(std::string_view name) const {
+    const Table& table = *table_;
+    if (!table.words.empty()) __builtin_prefetch(&table.words[table.place_of(hash_name(name))], 1);
 }
 
 bool PositionIndex::insert(std::string_view name, std::uint32_t position, NameSource names) {
+    if (find(name, names)) return false;
+    Table& table = table_.edit();
+    if (places_for(table.size + 1) > table.words.size()) table.rehash(places_for(table.size + 1));
     const std::uint32_t hash = hash_name(name);
-    auto& entries = table_.edit().entries;
-    if (entries.contains(Query{name, hash, names})) return false;
-    entries.insert(Entry{position, hash});
+    table.words[table.probe(hash, [](std::uint32_t) { return false; })] = word_of(hash, position);
+    ++table.size;
     return true;
 }
 
 void PositionIndex::erase(std::string_view name, std::uint32_t position) {
-    table_.edit().entries.erase(Entry{position, hash_name(name)});
+    if (table_->size == 0) return;
+    Table& table = table_.edit();
+    const std::uint32_t hash = hash_name(name);
+    std::size_t hole = table.probe(hash, [&](std::uint32_t held) { return held == position; });
+    if (table.words[hole] == 0) return;
+    // Each word after the hole, up to the next free place, moves into it unless that would put the word
+    // before its own place, where no lookup would find it.
+    for (std::size_t next = (hole + 1) & table.mask(); table.words[next] != 0;
+         next = (next + 1) & table.mask()) {
+        const std::size_t home = table.place_of(hash_of(table.words[next]));
+        if (((next - home) & table.mask()) >= ((next - hole) & table.mask())) {
+            table.words[hole] = table.words[next];
+            hole = next;
+        }
+    }
+    table.words[hole] = 0;
+    --table.size;
 }
 
-void PositionIndex::reserve(std::size_t count) { table_.edit().entries.reserve(count); }
+void PositionIndex::reserve(std::size_t count) {
+    if (count != 0 && places_for(count) > table_->words.size()) table_.edit().rehash(places_for(count));
+}
 
 }  // namespace velmora

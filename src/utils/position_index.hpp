@@ -34,6 +34,9 @@ class PositionIndex {
     /// need not wait for each other's.
     std::optional<std::uint32_t> find_candidate(std::string_view name) const;
 
+    /// Starts to fetch the part of the table where `name` would be, for an insertion or a lookup soon after.
+    void prefetch(std::string_view name) const;
+
     /// False, with nothing changed, when the name is taken. The position need not hold the name yet, as no
     /// name but those of the other positions is read.
     bool insert(std::string_view name, std::uint32_t position, NameSource names);

@@ -135,6 +135,12 @@ std::expected<VarRef, VariableCreationErr> create_variable(const Environment& en
 void reserve_variables(const Environment& environment, std::size_t count) {
     const auto record = lock_or_panic(environment);
     reserve_more(record->variables, count);
+    record->variables_lookup.reserve(record->variables_lookup.size() + count);
+}
+
+void prefetch_variable_name(const Environment& environment, std::string_view name) {
+    read_or_panic(environment,
+                  [&](const EnvironmentRecord& record) noexcept { record.variables_lookup.prefetch(name); });
 }
 
 std::expected<VarRef, VariableCreationErr> create_variable_with_fallback(

@@ -124,6 +124,10 @@ std::expected<VarRef, VariableCreationErr> create_variable(const Environment& en
 /// Makes room for `count` more slots, so that creating that many variables copies none of the others.
 void reserve_variables(const Environment& environment, std::size_t count);
 
+/// Starts to fetch the index entry of the name, so that creating or finding that variable soon after need
+/// not wait for memory.
+void prefetch_variable_name(const Environment& environment, std::string_view name);
+
 /// As `create_variable`; when the name is taken, tries once more with the holder's short id appended.
 std::expected<VarRef, VariableCreationErr> create_variable_with_fallback(
     const Environment& environment, std::string_view name, Vtype vtype,

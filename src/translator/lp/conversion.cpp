@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 #include "core/expression/arithmetic.hpp"
 #include "core/expression/product.hpp"
@@ -35,25 +36,42 @@ LpResult<VarId> lp_get_or_create_variable(LpContext& context, std::string_view n
 
 /// The slots of the names of a tree that the environment holds, in the order of the tree; absent for the
 /// others. With a large index each lookup misses the cache, so they come in two tight loops: first the
-/// positions that the index gives, then their names, each loop's reads not waiting for each other.
+/// positions that the index gives, then their names, each loop's reads not waiting for each other. The slot
+/// after the last one found is tried first while such guesses hold; once one fails, as names come in no
+/// order, the index entries of the names a few places on are fetched meanwhile.
 std::vector<std::optional<VarId>> find_known_names(std::span<const ExprNode> nodes, LpContext& context) {
+    constexpr std::size_t lookahead = 16;
+    const auto is_name = [](const ExprNode& node) { return node.kind == Var; };
     std::vector<std::optional<VarId>> slots;
-    reserve_advised(
-        slots, static_cast<std::size_t>(std::ranges::count(nodes, ExprNode::Kind::Var, &ExprNode::kind)));
+    reserve_advised(slots, static_cast<std::size_t>(std::ranges::count_if(nodes, is_name)));
     const auto record = lock_or_panic(context.environment);
+    const std::vector<Variable>& variables = record->variables;
+    auto ahead = nodes.begin();
+    const auto fetch_next = [&] {
+        ahead = std::find_if(ahead, nodes.end(), is_name);
+        if (ahead != nodes.end()) record->variables_lookup.prefetch((ahead++)->name);
+    };
     std::size_t guess = context.next_slot;
-    for (const ExprNode& node : nodes) {
-        if (node.kind != Var) continue;
-        const Variable* next = guess < record->variables.size() ? &record->variables[guess] : nullptr;
-        const auto slot = slots.emplace_back(next && next->is_live() && next->name == node.name
-                                                 ? std::optional(static_cast<VarId>(guess))
-                                                 : record->variables_lookup.find_candidate(node.name));
-        if (slot) guess = std::size_t{*slot} + 1;
+    bool guessing = true;
+    for (auto node = nodes.begin(); node != nodes.end(); ++node) {
+        if (node->kind != Var) continue;
+        if (guessing && guess < variables.size() && variables[guess].is_live() &&
+            variables[guess].name == node->name) {
+            slots.emplace_back(static_cast<VarId>(guess++));
+            continue;
+        }
+        if (std::exchange(guessing, false)) {
+            ahead = node;
+            for (std::size_t i = 0; i < lookahead; ++i) fetch_next();
+        }
+        fetch_next();
+        const auto slot = slots.emplace_back(record->variables_lookup.find_candidate(node->name));
+        if (slot) __builtin_prefetch(variables.data() + *slot);
     }
     auto slot = slots.begin();
     for (const ExprNode& node : nodes) {
         if (node.kind != Var) continue;
-        if (*slot && record->variables[**slot].name != node.name) *slot = record->find_live(node.name);
+        if (*slot && variables[**slot].name != node.name) *slot = record->find_live(node.name);
         ++slot;
     }
     return slots;

@@ -35,7 +35,12 @@ LpResult<void> create_declared_variables(const LpSections& sections, const LpCon
     // A million slots that grow as they come are copied over and over.
     reserve_variables(context.environment,
                       sections.binaries.size() + sections.generals.size() + bounds.entries.size());
+    // With a million names, each insertion into the index would wait for memory: the entries of the names a
+    // few places on are fetched meanwhile.
+    constexpr std::size_t lookahead = 16;
     for (std::size_t i = 0; i < sections.binaries.size(); ++i) {
+        if (i + lookahead < sections.binaries.size())
+            prefetch_variable_name(context.environment, sections.binaries[i + lookahead]);
         TRY(create_binary(context, sections.binaries[i], bounds, sections.binaries_after[i]));
     }
     for (const std::string_view name : sections.generals) {
