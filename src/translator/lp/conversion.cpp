@@ -41,7 +41,7 @@ LpResult<VarId> lp_get_or_create_variable(LpContext& context, std::string_view n
 /// order, the index entries of the names a few places on are fetched meanwhile.
 std::vector<std::optional<VarId>> find_known_names(std::span<const ExprNode> nodes, LpContext& context) {
     constexpr std::size_t lookahead = 16;
-    const auto is_name = [](const ExprNode& node) { return node.kind == Var; };
+    const auto is_name = [](const ExprNode& node) { return node.kind() == Var; };
     std::vector<std::optional<VarId>> slots;
     reserve_advised(slots, static_cast<std::size_t>(std::ranges::count_if(nodes, is_name)));
     const auto record = lock_or_panic(context.environment);
@@ -49,14 +49,14 @@ std::vector<std::optional<VarId>> find_known_names(std::span<const ExprNode> nod
     auto ahead = nodes.begin();
     const auto fetch_next = [&] {
         ahead = std::find_if(ahead, nodes.end(), is_name);
-        if (ahead != nodes.end()) record->variables_lookup.prefetch((ahead++)->name);
+        if (ahead != nodes.end()) record->variables_lookup.prefetch((ahead++)->name());
     };
     std::size_t guess = context.next_slot;
     bool guessing = true;
     for (auto node = nodes.begin(); node != nodes.end(); ++node) {
-        if (node->kind != Var) continue;
+        if (node->kind() != Var) continue;
         if (guessing && guess < variables.size() && variables[guess].is_live() &&
-            variables[guess].name == node->name) {
+            variables[guess].name == node->name()) {
             slots.emplace_back(static_cast<VarId>(guess++));
             continue;
         }
@@ -65,13 +65,13 @@ std::vector<std::optional<VarId>> find_known_names(std::span<const ExprNode> nod
             for (std::size_t i = 0; i < lookahead; ++i) fetch_next();
         }
         fetch_next();
-        const auto slot = slots.emplace_back(record->variables_lookup.find_candidate(node->name));
+        const auto slot = slots.emplace_back(record->variables_lookup.find_candidate(node->name()));
         if (slot) __builtin_prefetch(variables.data() + *slot);
     }
     auto slot = slots.begin();
     for (const ExprNode& node : nodes) {
-        if (node.kind != Var) continue;
-        if (*slot && variables[**slot].name != node.name) *slot = record->find_live(node.name);
+        if (node.kind() != Var) continue;
+        if (*slot && variables[**slot].name != node.name()) *slot = record->find_live(node.name());
         ++slot;
     }
     return slots;
@@ -105,7 +105,8 @@ Expression multiply(const Expression& left, const Expression& right) {
 
 bool opens_with(std::span<const ExprNode> nodes, std::initializer_list<ExprNode::Kind> kinds) {
     return nodes.size() >= kinds.size() &&
-           std::ranges::equal(nodes.first(kinds.size()), kinds, {}, &ExprNode::kind);
+           std::ranges::equal(nodes.first(kinds.size()), kinds, {},
+                              [](const ExprNode& node) { return node.kind(); });
 }
 
 /// Walks a tree with a stack of the values of its subtrees.
@@ -125,29 +126,29 @@ class Converter {
     LpResult<std::size_t> step(std::span<const ExprNode> nodes) {
         if (opens_with(nodes, {Num, Var, Mul})) return linear_term(nodes);
         if (opens_with(nodes, {Var, Num, Pow})) {
-            TRY(push_power(nodes[0].name, nodes[1].number));
+            TRY(push_power(nodes[0].name(), nodes[1].number()));
             return 3;
         }
         const ExprNode& node = nodes.front();
-        if (node.kind == Pow) return lp_error("Pow is only supported for Variable ^ Number");
-        if (node.kind == Num) {
-            values_.push_back({context_.environment, node.number, {}, era_});
-        } else if (node.kind == Var) {
-            TRY(push_power(node.name, 1));
-        } else if (node.kind == Neg) {
+        if (node.kind() == Pow) return lp_error("Pow is only supported for Variable ^ Number");
+        if (node.kind() == Num) {
+            values_.push_back({context_.environment, node.number(), {}, era_});
+        } else if (node.kind() == Var) {
+            TRY(push_power(node.name(), 1));
+        } else if (node.kind() == Neg) {
             TRY(spend(size_of(values_.back()).factors));
             mul_assign_scalar(values_.back(), -1.0);
         } else {
-            TRY(combine(node.kind));
+            TRY(combine(node.kind()));
         }
         return 1;
     }
 
     /// "+ 2 x" is most of a file, and goes straight into its sum.
     LpResult<std::size_t> linear_term(std::span<const ExprNode> nodes) {
-        const double coefficient = nodes[0].number;
-        const VarId variable = TRY(variable_named(nodes[1].name));
-        const auto next = nodes.size() > 3 ? nodes[3].kind : Num;
+        const double coefficient = nodes[0].number();
+        const VarId variable = TRY(variable_named(nodes[1].name()));
+        const auto next = nodes.size() > 3 ? nodes[3].kind() : Num;
         if (coefficient == 0.0 || (next != Add && next != Sub)) {
             add_linear_term(values_.emplace_back(context_.environment, 0.0, TermStore(), era_), variable,
                             coefficient);

@@ -15,10 +15,29 @@ constexpr std::size_t max_nesting = 1000;
 enum class LpOperator : std::uint8_t { Add, Sub, Mul, Pow, UMinus, LParen };
 
 /// A shunting yard. The values on its stack are the last subtrees of the tree, so their number is all it
-/// keeps.
-class Parser {
+/// keeps. It reads the tokens as they come, and keeps its first error until the text has none of its own,
+/// which comes first.
+class Parser final : public LpTokenSink {
   public:
-    explicit Parser(std::size_t token_count) { reserve_advised(tree_, token_count + token_count / 2); }
+    /// Most texts have fewer nodes than half their bytes.
+    explicit Parser(std::size_t text_size) { reserve_advised(tree_, text_size / 2); }
+
+    void take(const LpToken& token) override {
+        if (!error_) return;
+        if (auto read = this->read(token); !read) error_ = std::move(read);
+    }
+
+    /// Values that follow each other are multiplied, so no more than one can be left.
+    LpResult<ExprTree> finish() {
+        TRY(std::move(error_));
+        TRY(apply_from(LpOperator::Add));
+        if (!operators_.empty()) return lp_error("unmatched '('");
+        if (values_ == 0) return lp_error("empty expression");
+        return std::move(tree_);
+    }
+
+  private:
+    using Node = ExprNode::Kind;
 
     LpResult<void> read(const LpToken& token) {
         using enum LpToken::Kind;
@@ -28,7 +47,7 @@ class Parser {
         switch (token.kind) {
             case Number:
             case Var:
-                tree_.push_back({token.kind == Var ? Node::Var : Node::Num, token.number, token.name});
+                tree_.push_back(token.kind == Var ? ExprNode(token.name) : ExprNode(token.number));
                 ++values_;
                 return {};
             case Plus:
@@ -48,17 +67,6 @@ class Parser {
         }
         std::unreachable();
     }
-
-    /// Values that follow each other are multiplied, so no more than one can be left.
-    LpResult<ExprTree> finish() {
-        TRY(apply_from(LpOperator::Add));
-        if (!operators_.empty()) return lp_error("unmatched '('");
-        if (values_ == 0) return lp_error("empty expression");
-        return std::move(tree_);
-    }
-
-  private:
-    using Node = ExprNode::Kind;
 
     LpResult<void> push(LpOperator entry) {
         operators_.push_back(entry);
@@ -110,14 +118,14 @@ class Parser {
     std::size_t values_ = 0;
     std::size_t nesting_ = 0;
     bool follows_value_ = false;
+    LpResult<void> error_;
 };
 
 }  // namespace
 
 LpResult<ExprTree> lp_parse_expression(std::string_view text) {
-    const std::vector<LpToken> tokens = TRY(lp_tokenize(text));
-    Parser parser(tokens.size());
-    for (const LpToken& token : tokens) TRY(parser.read(token));
+    Parser parser(text.size());
+    TRY(lp_tokenize(text, parser));
     return parser.finish();
 }
 

@@ -2,19 +2,42 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "translator/lp/result.hpp"
 
 namespace velmora {
 
-struct ExprNode {
+/// A node in 16 bytes, as a long objective has millions of them: a number, a name, which points into the
+/// text, or an operator.
+class ExprNode {
+  public:
     enum class Kind : std::uint8_t { Num, Var, Neg, Add, Sub, Mul, Pow };
 
-    Kind kind;
-    double number = 0.0;
-    std::string_view name;  ///< Points into the text.
+    ExprNode(Kind kind)
+        : kind_and_length_(std::to_underlying(kind)) {}  // NOLINT(google-explicit-constructor)
+    explicit ExprNode(double number) : ExprNode(Kind::Num) { value_.number = number; }
+    explicit ExprNode(std::string_view name)
+        : kind_and_length_(name.size() << 8 | std::to_underlying(Kind::Var)) {
+        value_.name = name.data();
+    }
+
+    Kind kind() const { return static_cast<Kind>(kind_and_length_ & 0xFF); }
+    double number() const { return kind() == Kind::Num ? value_.number : 0.0; }
+    std::string_view name() const {
+        return kind() == Kind::Var ? std::string_view(value_.name, kind_and_length_ >> 8)
+                                   : std::string_view();
+    }
+
+  private:
+    union {
+        double number = 0.0;
+        const char* name;
+    } value_;
+    std::uint64_t kind_and_length_;  ///< The kind in the lowest byte, and a name's length above it.
 };
+static_assert(sizeof(ExprNode) == 16);
 
 /// The nodes of a tree, each after its children. Being flat, it is built, walked and freed without recursion.
 using ExprTree = std::vector<ExprNode>;

@@ -4,7 +4,6 @@
 
 #include "core/variable/variable.hpp"
 #include "translator/lp/numbers.hpp"
-#include "utils/grow.hpp"
 #include "utils/unicode.hpp"
 
 namespace velmora {
@@ -66,12 +65,12 @@ std::optional<std::string_view> after_halving(std::string_view text) {
 }
 
 /// Takes one token other than "[" off `text`.
-LpResult<void> take_token(std::string_view& text, std::vector<LpToken>& tokens) {
+LpResult<void> take_token(std::string_view& text, LpTokenSink& tokens) {
     if (const auto kind = symbol_kind(text.front())) {
-        tokens.emplace_back(*kind);
+        tokens.take({*kind});
         text.remove_prefix(1);
     } else if (const std::size_t length = name_length(text)) {
-        tokens.emplace_back(Var, 0.0, text.substr(0, length));
+        tokens.take({Var, 0.0, text.substr(0, length)});
         text.remove_prefix(length);
         // Elsewhere "x[1]", "x(1)" and "x.1" are names; they must not become products here.
         if (text.starts_with('[') || text.starts_with('(') || text.starts_with('.')) {
@@ -80,7 +79,7 @@ LpResult<void> take_token(std::string_view& text, std::vector<LpToken>& tokens) 
     } else if (const std::size_t digits = lp_number_length(text)) {
         const auto number = lp_parse_number(text.substr(0, digits));
         if (!number) return lp_error("invalid number: ", text.substr(0, digits));
-        tokens.emplace_back(Number, *number);
+        tokens.take({Number, *number});
         text.remove_prefix(digits);
     } else {
         return unexpected_character(text);
@@ -89,7 +88,7 @@ LpResult<void> take_token(std::string_view& text, std::vector<LpToken>& tokens) 
 }
 
 /// Takes the tokens before the next "[" off `text`.
-LpResult<void> take_plain_tokens(std::string_view& text, std::vector<LpToken>& tokens) {
+LpResult<void> take_plain_tokens(std::string_view& text, LpTokenSink& tokens) {
     while (!text.empty() && text.front() != '[') {
         if (text.front() == ' ' || text.front() == '\t') {
             text.remove_prefix(1);
@@ -101,32 +100,31 @@ LpResult<void> take_plain_tokens(std::string_view& text, std::vector<LpToken>& t
 }
 
 /// Takes a bracket group off `text`. It ends at the first "]" or with the text, as do the groups inside it.
-LpResult<void> take_group(std::string_view& text, std::vector<LpToken>& tokens) {
+LpResult<void> take_group(std::string_view& text, LpTokenSink& tokens) {
     std::string_view group = text.substr(0, text.find(']'));
     text.remove_prefix(std::min(group.size() + 1, text.size()));
     std::size_t open = 0;
     if (const auto rest = after_halving(text)) {
         text = *rest;
-        tokens.insert(tokens.end(), {{LParen}, {Number, 0.5}, {Star}});
+        for (const LpToken& token : {LpToken{LParen}, LpToken{Number, 0.5}, LpToken{Star}})
+            tokens.take(token);
         ++open;
     }
     for (; !group.empty(); ++open) {
         group.remove_prefix(1);
-        tokens.emplace_back(LParen);
+        tokens.take({LParen});
         TRY(take_plain_tokens(group, tokens));
     }
-    tokens.insert(tokens.end(), open, {RParen});
+    for (; open != 0; --open) tokens.take({RParen});
     return {};
 }
 
 }  // namespace
 
-LpResult<std::vector<LpToken>> lp_tokenize(std::string_view text) {
-    std::vector<LpToken> tokens;
-    reserve_advised(tokens, text.size() / 2);
+LpResult<void> lp_tokenize(std::string_view text, LpTokenSink& tokens) {
     while (!text.empty())
         TRY(text.front() == '[' ? take_group(text, tokens) : take_plain_tokens(text, tokens));
-    return tokens;
+    return {};
 }
 
 }  // namespace velmora
