@@ -7,9 +7,11 @@
 
 namespace velmora {
 
-/// Arrays from this size on are mapped afresh by the C library each time they are made (glibc maps blocks
-/// above 32 MiB on their own), so each of their small pages costs a fault when it is first written.
-inline constexpr std::size_t large_array_bytes = std::size_t{32} << 20;
+/// Arrays from this size on are advised for large pages. The C library maps most of them afresh each time
+/// they are made (glibc maps blocks above a threshold on their own, which rises to at most 32 MiB), so each
+/// of their small pages would cost a fault when it is first written, and reading one at random would miss
+/// the translation cache on nearly every read.
+inline constexpr std::size_t large_array_bytes = std::size_t{4} << 20;
 
 /// Asks the system to back the whole large pages within `bytes` from `data` by large pages, where it grants
 /// them on request. A hint: the memory reads the same either way.

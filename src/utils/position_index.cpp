@@ -29,9 +29,6 @@ std::size_t places_for(std::size_t count) {
     return std::bit_ceil(std::max<std::size_t>(8, count + count / 3 + 1));
 }
 
-/// A random table of a few MiB misses the translation cache with small pages on nearly every lookup.
-constexpr std::size_t advised_table_bytes = std::size_t{4} << 20;
-
 }  // namespace
 
 struct PositionIndex::Table {
@@ -57,9 +54,7 @@ struct PositionIndex::Table {
 
     void rehash(std::size_t places) {
         std::vector<Word> old;
-        old.reserve(places);
-        if (places * sizeof(Word) >= advised_table_bytes)
-            advise_large_pages(old.data(), places * sizeof(Word));
+        reserve_advised(old, places);
         old.resize(places);
         old.swap(words);
         shift = 64 - static_cast<unsigned>(std::countr_zero(places));
