@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "translator/lp/keywords.hpp"
+#include "utils/grow.hpp"
 #include "utils/unicode.hpp"
 
 namespace velmora {
@@ -36,9 +37,12 @@ std::optional<std::string_view> take_label(std::string_view& line) {
     return std::exchange(line, line.substr(colon + 1)).substr(0, colon);
 }
 
+/// A million names grow their array, so it grows as `reserve_more` has it, in large pages.
 void push_words(std::vector<std::string_view>& words, std::string_view line) {
-    for (; !line.empty(); line = trim_start(line.substr(words.back().size())))
+    for (; !line.empty(); line = trim_start(line.substr(words.back().size()))) {
+        reserve_more(words, 1);
         words.push_back(first_word(line));
+    }
 }
 
 class SectionReader {
@@ -115,6 +119,7 @@ class SectionReader {
 
     void push_objective_line(std::string_view line) {
         if (take_label(line) && !trim(sections_.objective).empty()) sections_.has_second_objective = true;
+        reserve_more(sections_.objective, line.size() + 1);
         append(sections_.objective, ' ', line);
     }
 
