@@ -97,20 +97,40 @@ def test_a_bad_matrix_or_bad_names_are_refused(matrix, names, error, message):
         QuboTranslator.to_zu(matrix, variable_names=names)
 
 
-def test_the_matrix_is_taken_as_it_was_when_its_argument_was_converted():
-    matrix = np.ones((3, 3))
-
-    class Meddling:
+def meddling_offset(spoil):
+    class Offset:
         def __float__(self):
-            matrix.resize((2, 2), refcheck=False)
-            matrix[...] = 7.0
+            spoil()
             return 1.0
 
-    model = QuboTranslator.to_zu(matrix, Meddling())
+    return {"offset": Offset()}
+
+
+def meddling_names(spoil):
+    class Names(list):
+        def __iter__(self):
+            spoil()
+            return super().__iter__()
+
+    return {"offset": 1.0, "variable_names": Names(["a", "b", "c"])}
+
+
+@pytest.mark.parametrize("meddling", [meddling_offset, meddling_names])
+@pytest.mark.parametrize("dtype", [np.float64, np.int64])
+def test_the_matrix_is_taken_as_it_was_when_its_argument_was_converted(meddling, dtype):
+    """Also when converting a later argument frees the matrix's memory."""
+    matrix = np.ones((3, 3), dtype)
+
+    def spoil():
+        matrix.resize((2, 2), refcheck=False)
+        matrix[...] = 7
+
+    arguments = meddling(spoil)
+    model = QuboTranslator.to_zu(matrix, **arguments)
     assert model.num_variables == 3
-    assert model.objective.encode(compress=False) == QuboTranslator.to_zu(
-        np.ones((3, 3)), 1.0
-    ).objective.encode(compress=False)
+    plain = {key: list(value) if key == "variable_names" else 1.0 for key, value in arguments.items()}
+    expected = QuboTranslator.to_zu(np.ones((3, 3)), **plain)
+    assert model.encode(compress=False) == expected.encode(compress=False)
 
 
 def test_an_unaligned_matrix_reads_as_an_aligned_one():

@@ -1,6 +1,7 @@
 // Native values to and from Python objects: `to_python(value)` and `extract<T>(object)`.
 //
 // Both go through `Converter<T>`, which has `to`, `from` or both; specialise it to teach the layer a type.
+// A converter's `is_inert(object)` tells when converting the object runs no Python code (see `is_inert`).
 // A typed error is raised as the `PyError` that `to_py_error(error)`, found next to the error's type, gives.
 #pragma once
 
@@ -30,6 +31,39 @@ template <class T>
 T extract(const Object& object) {
     return Converter<T>::from(object);
 }
+
+/// Whether converting the object to T is sure to run no Python code, nor to make an object that the
+/// collector tracks, whose making can run a collection and with it finalizers: so the conversion cannot
+/// change what an argument before it holds. A failing conversion may, but then the call fails. A converter
+/// says so with `is_inert`; one that does not is taken to run Python code.
+template <class T>
+bool is_inert(const Object& object) {
+    if constexpr (requires { Converter<T>::is_inert(object); }) {
+        return Converter<T>::is_inert(object);
+    } else {
+        return false;
+    }
+}
+
+/// What a converter with `from(object, later)` may ask: whether the arguments after its own are inert.
+class LaterArguments {
+  public:
+    template <class Check>
+    explicit LaterArguments(const Check& check)
+        : check_(&check),
+          are_inert_([](const void* check) { return (*static_cast<const Check*>(check))(); }) {}
+
+    bool are_inert() const { return are_inert_(check_); }
+
+  private:
+    const void* check_;
+    bool (*are_inert_)(const void*);
+};
+
+/// A parameter whose converter reads its object in place when nothing can change it before it is read.
+template <class T>
+concept ReadsAtCall =
+    requires(const Object& object, const LaterArguments& later) { Converter<T>::from(object, later); };
 
 template <class Error>
 [[noreturn, gnu::cold]] void raise(const Error& error) {
@@ -120,6 +154,7 @@ template <PythonClass T>
 struct Converter<T> {
     static Object to(T value) { return make_instance(std::move(value)); }
     static T from(const Object& object) { return *Ref<T>(object); }
+    static bool is_inert(const Object&) { return true; }
 };
 
 template <class T>
@@ -167,6 +202,9 @@ template <>
 struct Converter<double> {
     static Object to(double value) { return Object::steal(PyFloat_FromDouble(value)); }
     static double from(const Object& object);
+    static bool is_inert(const Object& object) {
+        return PyFloat_CheckExact(object.get()) || PyLong_CheckExact(object.get());
+    }
 };
 
 /// The view is valid while the object lives, so it suits a parameter but not the items of a list.
@@ -174,6 +212,7 @@ template <>
 struct Converter<std::string_view> {
     static Object to(std::string_view text) { return make_str(text); }
     static std::string_view from(const Object& object);
+    static bool is_inert(const Object& object) { return PyUnicode_CheckExact(object.get()); }
 };
 
 template <>
@@ -183,6 +222,7 @@ template <>
 struct Converter<std::string> {
     static Object to(std::string_view text) { return make_str(text); }
     static std::string from(const Object& object) { return std::string(extract<std::string_view>(object)); }
+    static bool is_inert(const Object& object) { return PyUnicode_CheckExact(object.get()); }
 };
 
 template <>
@@ -197,6 +237,7 @@ struct Converter<std::optional<T>> {
         if (object.is_none()) return std::nullopt;
         return extract<T>(object);
     }
+    static bool is_inert(const Object& object) { return object.is_none() || py::is_inert<T>(object); }
 };
 
 /// A parameter with the default `...`: empty when it is left out, while None is converted like any object.
@@ -215,9 +256,27 @@ struct Converter<std::vector<T>> {
     static std::vector<T> from(const Object& object) {
         detail::require_sequence(object);
         std::vector<T> items;
+        if (is_list_or_tuple(object)) {
+            // What their iterators give, also while a conversion changes a list, without making one.
+            for (Py_ssize_t i = 0; i < PySequence_Fast_GET_SIZE(object.get()); ++i)
+                items.push_back(extract<T>(Object::borrow(PySequence_Fast_GET_ITEM(object.get(), i))));
+            return items;
+        }
         const Object iterator = object.iter();
         while (const Object item = iterator.next()) items.push_back(extract<T>(item));
         return items;
+    }
+    static bool is_inert(const Object& object) {
+        if (!is_list_or_tuple(object)) return false;
+        for (Py_ssize_t i = 0; i < PySequence_Fast_GET_SIZE(object.get()); ++i) {
+            if (!py::is_inert<T>(Object::borrow(PySequence_Fast_GET_ITEM(object.get(), i)))) return false;
+        }
+        return true;
+    }
+
+  private:
+    static bool is_list_or_tuple(const Object& object) {
+        return PyList_CheckExact(object.get()) || PyTuple_CheckExact(object.get());
     }
 };
 
@@ -257,16 +316,17 @@ struct Converter<std::expected<T, Error>> {
 [[gnu::cold]] PyError field_error(std::string_view field, const PyError& cause);
 
 /// The first of the alternatives that the object converts to, or a TypeError with the reason of each. A
-/// failed attempt costs an exception, so a hot caller looks at the object's type first.
-template <class... Alternatives>
+/// failed attempt costs an exception, so a hot caller looks at the object's type first. `more` goes to
+/// each converter after the object.
+template <class... Alternatives, class... More>
 std::variant<Alternatives...> extract_one_of(
     const Object& object, std::string_view name,
-    const std::array<std::string_view, sizeof...(Alternatives)>& names) {
+    const std::array<std::string_view, sizeof...(Alternatives)>& names, const More&... more) {
     std::optional<std::variant<Alternatives...>> value;
     std::vector<PyError> failures;
     const auto attempt = [&]<class T>(Type<T>) {
         try {
-            value.emplace(std::in_place_type<T>, extract<T>(object));
+            value.emplace(std::in_place_type<T>, Converter<T>::from(object, more...));
         } catch (const PyError& error) {
             if (!error.matches(PyExc_Exception)) throw;
             failures.push_back(error);

@@ -1,7 +1,8 @@
 // Calling a typed function with Python objects as its arguments.
 //
 // A parameter `const T&` or `T&` of a class's payload borrows the object, shared or exclusively, until the
-// call ends. Any other parameter is converted by `extract`. Conversions run from left to right.
+// call ends. Any other parameter is converted by `extract`, or, when its type `ReadsAtCall`, told how to
+// learn whether the arguments after it are inert. Conversions run from left to right.
 #pragma once
 
 #include <tuple>
@@ -18,11 +19,16 @@ struct Argument {
     using Held = std::remove_cvref_t<Parameter>;
 
     static bool is_acceptable(PyObject*) { return true; }
+    /// An argument left out converts to nothing.
+    static bool is_inert(PyObject* object) { return !object || py::is_inert<Held>(Object::borrow(object)); }
     static Held hold(PyObject* object) {
         if constexpr (std::default_initializable<Held>) {
             if (!object) return Held{};
         }
         return extract<Held>(Object::borrow(object));
+    }
+    static Held hold(PyObject* object, const LaterArguments& later) {
+        return Converter<Held>::from(Object::borrow(object), later);
     }
     static Held&& pass(Held& held) { return std::move(held); }
 };
@@ -33,6 +39,7 @@ struct Argument<T&> {
     using Held = Borrow<T>;
 
     static bool is_acceptable(PyObject* object) { return Held::is_possible(Object::borrow(object)); }
+    static bool is_inert(PyObject*) { return true; }
     static Held hold(PyObject* object) { return Held(Object::borrow(object)); }
     static T& pass(Held& held) { return *held; }
 };
@@ -40,11 +47,17 @@ struct Argument<T&> {
 template <PythonClass T>
 struct Argument<T> : Argument<const T&> {};
 
-/// A receiver has no name, and its errors stay as they are.
-template <class Parameter>
-[[gnu::always_inline]] inline auto hold_argument(PyObject* object, std::string_view name) {
+/// A receiver has no name, and its errors stay as they are. `later_are_inert()` tells whether the arguments
+/// after this one are inert.
+template <class Parameter, class LaterAreInert>
+[[gnu::always_inline]] inline auto hold_argument(PyObject* object, std::string_view name,
+                                                 const LaterAreInert& later_are_inert) {
     try {
-        return Argument<Parameter>::hold(object);
+        if constexpr (ReadsAtCall<typename Argument<Parameter>::Held>) {
+            return Argument<Parameter>::hold(object, LaterArguments(later_are_inert));
+        } else {
+            return Argument<Parameter>::hold(object);
+        }
     } catch (const PyError& error) {
         throw_for_parameter(error, name);
     }
@@ -72,12 +85,18 @@ struct Caller<Result (*)(Parameters...) noexcept(is_noexcept)> {
     }
 
   private:
+    template <std::size_t position, std::size_t... i>
+    static bool are_inert_after(const Objects& objects, std::index_sequence<i...>) {
+        return ((i <= position || Argument<Parameters>::is_inert(objects[i])) && ...);
+    }
+
     template <auto function, class Finish, std::size_t... i>
     [[gnu::always_inline]] static auto call(const Objects& objects, std::span<const std::string_view> names,
                                             Finish finish, std::index_sequence<i...>) {
         [[maybe_unused]] const std::size_t unnamed = arity - names.size();
-        [[maybe_unused]] std::tuple<typename Argument<Parameters>::Held...> held{
-            hold_argument<Parameters>(objects[i], i < unnamed ? std::string_view() : names[i - unnamed])...};
+        [[maybe_unused]] std::tuple<typename Argument<Parameters>::Held...> held{hold_argument<Parameters>(
+            objects[i], i < unnamed ? std::string_view() : names[i - unnamed],
+            [&] { return are_inert_after<i>(objects, std::make_index_sequence<arity>()); })...};
         if constexpr (std::is_void_v<Result>) {
             function(Argument<Parameters>::pass(std::get<i>(held))...);
             return finish(Object::none());

@@ -136,8 +136,7 @@ void add_quadratic_matrix(Expression& expression, Vtype vtype, MatrixView<Number
         return static_cast<double>(values[i * row_step + j * column_step]);
     };
     Terms terms;
-    // Room for a full matrix costs no more memory than its copy held for the call, and what it leaves unused
-    // is given back.
+    // Room for a full matrix costs no more memory than the matrix, and what it leaves unused is given back.
     terms.quadratic.reserve(n * (n + 1) / 2);
     terms.active.resize(n);
     std::iota(terms.active.begin(), terms.active.end(), VarId{0});

@@ -70,31 +70,46 @@ Object field_array(std::span<const QuadraticTerm> terms, auto field) {
     return make_array<Element>(terms.size(), [&](std::size_t i) { return terms[i].*field; });
 }
 
-/// dimod adds the interactions of arrays one by one, each at its sorted place, and those of a dense matrix in
-/// order at the ends of its neighbourhoods. So a matrix at least half full is the faster way, but it passes
-/// over zeros, which the arrays add.
-bool goes_as_matrix(const BqmArrays& arrays) {
-    const std::size_t n = arrays.linear.size();
-    return !arrays.quadratic.empty() && 4 * arrays.quadratic.size() >= n * n &&
-           std::ranges::none_of(arrays.quadratic,
-                                [](const QuadraticTerm& term) { return term.coefficient == 0.0; });
+/// Sets every entry, row by row: the pairs above the diagonal and zeros elsewhere. False, with the entries
+/// left unfinished, when a pair is 0, which dimod would pass over where the arrays add it, or when the pairs
+/// are not ascending above the diagonal.
+bool fill_upper_triangle(std::span<const QuadraticTerm> pairs, std::size_t n, std::span<double> entries) {
+    auto pair = pairs.begin();
+    for (std::size_t u = 0; u < n; ++u) {
+        const auto row = entries.subspan(u * n, n);
+        std::size_t column = u + 1;
+        std::fill_n(row.begin(), column, 0.0);
+        for (; pair != pairs.end() && pair->u == u; ++pair) {
+            if (pair->v < column || pair->v >= n || pair->coefficient == 0.0) return false;
+            std::fill(row.begin() + column, row.begin() + pair->v, 0.0);
+            row[pair->v] = pair->coefficient;
+            column = pair->v + 1;
+        }
+        std::fill(row.begin() + column, row.end(), 0.0);
+    }
+    return pair == pairs.end();
 }
 
-/// The interactions above the diagonal, which dimod adds to the zeros below it.
-Object upper_triangle(const BqmArrays& arrays) {
+/// dimod adds the interactions of arrays one by one, each at its sorted place, and those of a dense matrix in
+/// order at the ends of its neighbourhoods. So a matrix at least half full is the faster way: the
+/// interactions above its diagonal, which dimod adds to the zeros below it. Nothing for a sparser one.
+std::optional<Object> upper_triangle(const BqmArrays& arrays) {
     const std::size_t n = arrays.linear.size();
-    return make_matrix(n, n, [&](std::span<double> entries) {
-        std::ranges::fill(entries, 0.0);
-        for (const auto& [u, v, coefficient] : arrays.quadratic) entries[(u * n) + v] = coefficient;
+    if (arrays.quadratic.empty() || 4 * arrays.quadratic.size() < n * n) return std::nullopt;
+    bool is_filled = false;
+    Object matrix = make_matrix(n, n, [&](std::span<double> entries) {
+        is_filled = fill_upper_triangle(arrays.quadratic, n, entries);
     });
+    if (!is_filled) return std::nullopt;
+    return matrix;
 }
 
 Object from_zu(const Model& model) {
     const BqmArrays arrays = or_raise(bqm_arrays_from_model(model));
-    if (goes_as_matrix(arrays)) {
+    if (std::optional<Object> matrix = upper_triangle(arrays)) {
         // The arrays' offset is added to 0.0, and the matrix's is set.
         return run_helper_script(script::bqm_from_zu_dense, "to_bqm", 0.0 + arrays.offset,
-                                 make_array(arrays.linear), upper_triangle(arrays), vtype_name(arrays.vtype),
+                                 make_array(arrays.linear), *std::move(matrix), vtype_name(arrays.vtype),
                                  arrays.variable_names);
     }
     return run_helper_script(script::bqm_from_zu, "to_bqm", arrays.offset, make_array(arrays.linear),

@@ -75,7 +75,8 @@ TranslationError
 
 }  // namespace doc
 
-std::expected<Model, MatrixTranslationError> to_zu(NumberMatrix&& qubo, std::optional<double> offset,
+/// Builds the model, and reads the matrix, without running Python code.
+std::expected<Model, MatrixTranslationError> to_zu(NumberMatrixAtCall&& qubo, std::optional<double> offset,
                                                    std::optional<std::vector<std::string>> variable_names,
                                                    std::optional<std::string_view> name,
                                                    std::optional<Vtype> vtype) {
