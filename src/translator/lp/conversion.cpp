@@ -34,24 +34,22 @@ LpResult<VarId> lp_get_or_create_variable(LpContext& context, std::string_view n
     return variable;
 }
 
-/// The slots of the names of a tree that the environment holds, in the order of the tree; absent for the
-/// others. With a large index each lookup misses the cache, so they come in two tight loops: first the
+/// The slots of the names of some nodes that the environment holds, in their order, into `slots`; absent for
+/// the others. With a large index each lookup misses the cache, so they come in two tight loops: first the
 /// positions that the index gives, then their names, each loop's reads not waiting for each other. The slot
-/// after the last one found is tried first while such guesses hold; once one fails, as names come in no
-/// order, the index entries of the names a few places on are fetched meanwhile.
-std::vector<std::optional<VarId>> find_known_names(std::span<const ExprNode> nodes, LpContext& context) {
+/// `guess` and those after the last one found are tried first while such guesses hold; once one fails, as
+/// names come in no order, the index entries of the names a few places on are fetched meanwhile.
+void find_known_names(std::span<const ExprNode> nodes, const EnvironmentRecord& record, std::size_t guess,
+                      std::vector<std::optional<VarId>>& slots) {
     constexpr std::size_t lookahead = 16;
     const auto is_name = [](const ExprNode& node) { return node.kind() == Var; };
-    std::vector<std::optional<VarId>> slots;
-    reserve_advised(slots, static_cast<std::size_t>(std::ranges::count_if(nodes, is_name)));
-    const auto record = lock_or_panic(context.environment);
-    const std::vector<Variable>& variables = record->variables;
+    slots.clear();
+    const std::vector<Variable>& variables = record.variables;
     auto ahead = nodes.begin();
     const auto fetch_next = [&] {
         ahead = std::find_if(ahead, nodes.end(), is_name);
-        if (ahead != nodes.end()) record->variables_lookup.prefetch((ahead++)->name());
+        if (ahead != nodes.end()) record.variables_lookup.prefetch((ahead++)->name());
     };
-    std::size_t guess = context.next_slot;
     bool guessing = true;
     for (auto node = nodes.begin(); node != nodes.end(); ++node) {
         if (node->kind() != Var) continue;
@@ -65,16 +63,15 @@ std::vector<std::optional<VarId>> find_known_names(std::span<const ExprNode> nod
             for (std::size_t i = 0; i < lookahead; ++i) fetch_next();
         }
         fetch_next();
-        const auto slot = slots.emplace_back(record->variables_lookup.find_candidate(node->name()));
+        const auto slot = slots.emplace_back(record.variables_lookup.find_candidate(node->name()));
         if (slot) __builtin_prefetch(variables.data() + *slot);
     }
     auto slot = slots.begin();
     for (const ExprNode& node : nodes) {
         if (node.kind() != Var) continue;
-        if (*slot && variables[**slot].name != node.name()) *slot = record->find_live(node.name());
+        if (*slot && variables[**slot].name != node.name()) *slot = record.find_live(node.name());
         ++slot;
     }
-    return slots;
 }
 
 /// The offset counts as a term of one factor.
@@ -116,7 +113,7 @@ class Converter {
         : context_(context), era_(lock_or_panic(context.environment)->era) {}
 
     LpResult<Expression> convert(std::span<const ExprNode> nodes) {
-        known_ = find_known_names(nodes, context_);
+        unread_ = nodes;
         while (!nodes.empty()) nodes = nodes.subspan(TRY(step(nodes)));
         return pop();
     }
@@ -188,11 +185,24 @@ class Converter {
     /// The variable of the next name of the tree. One that the environment lacked may have been created
     /// by an earlier name since.
     LpResult<VarId> variable_named(std::string_view name) {
+        if (next_known_ == known_.size()) find_next_names();
         if (const auto known = known_[next_known_++]) {
             context_.next_slot = std::size_t{*known} + 1;
             return *known;
         }
         return lp_get_or_create_variable(context_, name);
+    }
+
+    /// The names are found some hundred at a time, and their nodes are converted next, while the cache
+    /// still holds them: a long objective's tree does not fit in it.
+    void find_next_names() {
+        constexpr std::size_t batch = 4096;
+        auto end = unread_.begin();
+        for (std::size_t names = 0; end != unread_.end() && names < batch; ++end) names += end->kind() == Var;
+        const auto nodes = unread_.first(static_cast<std::size_t>(end - unread_.begin()));
+        unread_ = unread_.subspan(nodes.size());
+        find_known_names(nodes, *lock_or_panic(context_.environment), context_.next_slot, known_);
+        next_known_ = 0;
     }
 
     Expression pop() {
@@ -209,7 +219,8 @@ class Converter {
 
     LpContext& context_;
     Era era_;  ///< Reading removes no variable, so a slot found stays that of its name.
-    std::vector<std::optional<VarId>> known_;
+    std::span<const ExprNode> unread_;         ///< The nodes whose names are yet to be found.
+    std::vector<std::optional<VarId>> known_;  ///< Those found last, in the order of the nodes.
     std::size_t next_known_ = 0;
     boost::container::small_vector<Expression, 4> values_;
 };
