@@ -284,6 +284,14 @@ def test_model_name(comments, name):
         ("Min\nst\n c: x <= 1\n c: y <= 1", "duplicate constraint name used: c"),
         ("Min\nst\n 1c: x <= 1", "constraint names must start with an alphabetical character, is 1"),
         ("Binary x\nGeneral x", "variable creation failed: variable 'x' already exists"),
+        # Declared names come all at once unless one of them fails, which then fails in its turn.
+        ("Min\n x\nBinary\n x y x", "variable creation failed: variable 'x' already exists"),
+        ("Min\n x\nBinary\n a a ü", "variable creation failed: variable 'a' already exists"),
+        (
+            "Min\n x\nBinary\n ü a a",
+            "variable creation failed: Variable names must start with an alphabetic character.",
+        ),
+        ("Min\n x\nBinary\n x y st", "variable name is a keyword of the LP format: st"),
         (
             "Min\n x²",
             "variable creation failed: "

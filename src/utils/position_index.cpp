@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <boost/container_hash/hash.hpp>
+#include <numeric>
 #include <vector>
 
 #include "utils/grow.hpp"
@@ -24,9 +25,9 @@ Word word_of(std::uint32_t hash, std::uint32_t position) { return Word{hash} << 
 std::uint32_t hash_of(Word word) { return static_cast<std::uint32_t>(word >> 32); }
 std::uint32_t position_of(Word word) { return static_cast<std::uint32_t>(word); }
 
-/// Up to three quarters of the places are taken, so that a name that is absent meets a free place soon.
+/// Up to four fifths of the places are taken, so that a name that is absent meets a free place soon.
 std::size_t places_for(std::size_t count) {
-    return std::bit_ceil(std::max<std::size_t>(8, count + count / 3 + 1));
+    return std::bit_ceil(std::max<std::size_t>(8, count + count / 4 + 1));
 }
 
 }  // namespace
@@ -104,6 +105,51 @@ bool PositionIndex::insert(std::string_view name, std::uint32_t position, NameSo
     table.words[table.probe(hash, [](std::uint32_t) { return false; })] = word_of(hash, position);
     ++table.size;
     return true;
+}
+
+bool PositionIndex::insert_all(std::uint32_t first, std::size_t count, NameSource names) {
+    reserve(size() + count);
+    if (count == 0) return true;
+    Table& table = table_.edit();
+    // Sorted by the highest bits of their places alone, the insertions of a bucket share some KiB of the
+    // table, and the buckets are few enough for each to be written in the cache.
+    struct Insertion {
+        Word key;
+        std::uint32_t hash;
+        std::uint32_t position;
+    };
+    constexpr unsigned bucket_bits = 10;
+    std::vector<Insertion> unsorted;
+    std::vector<Insertion> insertions;
+    reserve_advised(unsorted, count);
+    reserve_advised(insertions, count);
+    insertions.resize(count);
+    std::vector<std::uint32_t> starts((std::size_t{1} << bucket_bits) + 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto position = static_cast<std::uint32_t>(first + i);
+        const std::uint32_t hash = hash_name(names.name_at(names.owner, position));
+        unsorted.push_back({hash * Table::spread, hash, position});
+        ++starts[(unsorted.back().key >> (64 - bucket_bits)) + 1];
+    }
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    for (const Insertion& insertion : unsorted)
+        insertions[starts[insertion.key >> (64 - bucket_bits)]++] = insertion;
+
+    std::size_t inserted = 0;
+    for (; inserted < count; ++inserted) {
+        const auto& [key, hash, position] = insertions[inserted];
+        // Names are read only for equal hashes, as their positions lie anywhere in memory.
+        const std::size_t place = table.probe(hash, [&](std::uint32_t held) {
+            return names.name_at(names.owner, held) == names.name_at(names.owner, position);
+        });
+        if (table.words[place] != 0) break;
+        table.words[place] = word_of(hash, position);
+        ++table.size;
+    }
+    if (inserted == count) return true;
+    for (std::size_t i = 0; i < inserted; ++i)
+        erase(names.name_at(names.owner, insertions[i].position), insertions[i].position);
+    return false;
 }
 
 void PositionIndex::erase(std::string_view name, std::uint32_t position) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "utils/rc.hpp"
 
@@ -40,6 +41,10 @@ class PositionIndex {
     /// False, with nothing changed, when the name is taken. The position need not hold the name yet, as no
     /// name but those of the other positions is read.
     bool insert(std::string_view name, std::uint32_t position, NameSource names);
+    /// Inserts `count` names, which the positions from `first` on hold, in the order of their places in the
+    /// table: for many names, nearly every insertion then finds its part of the table in the cache. False,
+    /// with nothing changed, unless the names are free and distinct.
+    bool insert_all(std::uint32_t first, std::size_t count, NameSource names);
     /// Reads no name, so the position may hold another one by now.
     void erase(std::string_view name, std::uint32_t position);
     void reserve(std::size_t count);

@@ -65,6 +65,31 @@ const Case an_index_agrees_with_a_map_through_insertions_and_erasures([] {
     check(copy.size() == index.size() + 1);
 });
 
+// Names inserted all at once are found as those inserted one by one are; a taken or repeated name among
+// them changes nothing.
+const Case an_index_takes_many_names_at_once_unless_one_is_taken([] {
+    Names names;
+    PositionIndex index;
+    for (int i = 0; i < 100; ++i) names.at.push_back("a" + std::to_string(i));
+    for (std::uint32_t i = 0; i < 100; ++i) check(index.insert(names.at[i], i, names.source()));
+    for (int i = 0; i < 50000; ++i) names.at.push_back("b" + std::to_string(i));
+    check(index.insert_all(100, 50000, names.source()));
+    std::map<std::string, std::uint32_t> expected;
+    for (std::uint32_t i = 0; i < names.at.size(); ++i) expected[names.at[i]] = i;
+    check_agrees(index, names, expected, 0);
+    for (const auto& [name, position] : expected) check(index.find(name, names.source()) == position);
+
+    for (const std::string repeated : {"a7", "c1"}) {
+        const auto first = static_cast<std::uint32_t>(names.at.size());
+        for (int i = 0; i < 3000; ++i) names.at.push_back("c" + std::to_string(i));
+        names.at.push_back(repeated);
+        check(!index.insert_all(first, names.at.size() - first, names.source()));
+        check(index.size() == expected.size() && !index.find("c5", names.source()));
+        check(index.find("a7", names.source()) == 7U);
+        names.at.resize(first);
+    }
+});
+
 const Case reserving_or_erasing_in_an_empty_index_changes_nothing([] {
     Names names{{"a"}};
     PositionIndex index;

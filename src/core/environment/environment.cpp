@@ -132,6 +132,33 @@ std::expected<VarRef, VariableCreationErr> create_variable(const Environment& en
     return VarRef{environment, index, record->era};
 }
 
+bool create_variables(const Environment& environment, std::span<const std::string_view> names, Vtype vtype) {
+    const auto record = lock_or_panic(environment);
+    if (!record->ghost_vars.empty() || vtype == Vtype::Ghost) return false;
+    if (!std::ranges::all_of(names,
+                             [](std::string_view name) { return validate_variable_name(name).has_value(); }))
+        return false;
+    std::vector<Variable>& variables = record->variables;
+    const std::size_t first = variables.size();
+    if (first + names.size() > std::size_t{std::numeric_limits<VarId>::max()} + 1) return false;
+    reserve_more(variables, names.size());
+    const auto drop_new_slots = [&] {
+        variables.erase(variables.begin() + static_cast<std::ptrdiff_t>(first), variables.end());
+    };
+    // The slots hold the names before the index reads them there.
+    try {
+        for (const std::string_view name : names) variables.emplace_back(name, vtype, default_bounds(vtype));
+        if (record->variables_lookup.insert_all(static_cast<std::uint32_t>(first), names.size(),
+                                                record->names()))
+            return true;
+    } catch (...) {
+        drop_new_slots();
+        throw;
+    }
+    drop_new_slots();
+    return false;
+}
+
 void reserve_variables(const Environment& environment, std::size_t count) {
     const auto record = lock_or_panic(environment);
     reserve_more(record->variables, count);

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,6 +121,10 @@ std::expected<void, VariableCreationErr> validate_variable_name(std::string_view
 std::expected<VarRef, VariableCreationErr> create_variable(const Environment& environment,
                                                            std::string_view name, Vtype vtype = Vtype::Binary,
                                                            const std::optional<LazyBounds>& bounds = {});
+
+/// As `create_variable` for each name in turn, with the type's bounds, but faster for many names. False,
+/// with nothing changed, where that would fail for a name, or would take an emptied slot.
+bool create_variables(const Environment& environment, std::span<const std::string_view> names, Vtype vtype);
 
 /// Makes room for `count` more slots, so that creating that many variables copies none of the others.
 void reserve_variables(const Environment& environment, std::size_t count);

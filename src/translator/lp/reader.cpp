@@ -35,10 +35,16 @@ LpResult<void> create_declared_variables(const LpSections& sections, const LpCon
     // A million slots that grow as they come are copied over and over.
     reserve_variables(context.environment,
                       sections.binaries.size() + sections.generals.size() + bounds.entries.size());
-    // With a million names, each insertion into the index would wait for memory: the entries of the names a
-    // few places on are fetched meanwhile.
+    // Plain Binaries come faster all at once. Else, and where one of them would fail, they come one by one,
+    // which gives the error; with a million names, each insertion into the index would wait for memory, so
+    // the entries of the names a few places on are fetched meanwhile.
+    const auto is_allowed = [&](std::string_view name) {
+        return context.allows_keyword_names || lp_check_variable_name(name).has_value();
+    };
+    const bool are_created = bounds.entries.empty() && std::ranges::all_of(sections.binaries, is_allowed) &&
+                             create_variables(context.environment, sections.binaries, Vtype::Binary);
     constexpr std::size_t lookahead = 16;
-    for (std::size_t i = 0; i < sections.binaries.size(); ++i) {
+    for (std::size_t i = are_created ? sections.binaries.size() : 0; i < sections.binaries.size(); ++i) {
         if (i + lookahead < sections.binaries.size())
             prefetch_variable_name(context.environment, sections.binaries[i + lookahead]);
         TRY(create_binary(context, sections.binaries[i], bounds, sections.binaries_after[i]));
