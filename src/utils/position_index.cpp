@@ -98,11 +98,20 @@ void PositionIndex::prefetch(std::string_view name) const {
 }
 
 bool PositionIndex::insert(std::string_view name, std::uint32_t position, NameSource names) {
-    if (find(name, names)) return false;
-    Table& table = table_.edit();
-    if (places_for(table.size + 1) > table.words.size()) table.rehash(places_for(table.size + 1));
     const std::uint32_t hash = hash_name(name);
-    table.words[table.probe(hash, [](std::uint32_t) { return false; })] = word_of(hash, position);
+    const auto holds_name = [&](std::uint32_t held) { return names.name_at(names.owner, held) == name; };
+    // The search for the name ends at the free place where it goes, unless the table must grow first.
+    std::size_t place = 0;
+    if (!table_->words.empty()) {
+        place = table_->probe(hash, holds_name);
+        if (table_->words[place] != 0) return false;
+    }
+    Table& table = table_.edit();
+    if (places_for(table.size + 1) > table.words.size()) {
+        table.rehash(places_for(table.size + 1));
+        place = table.probe(hash, [](std::uint32_t) { return false; });
+    }
+    table.words[place] = word_of(hash, position);
     ++table.size;
     return true;
 }
