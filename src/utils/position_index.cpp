@@ -53,6 +53,20 @@ struct PositionIndex::Table {
         return place;
     }
 
+    /// The position of the first word with this hash that `matches`, if any.
+    template <class Matches>
+    std::optional<std::uint32_t> find(std::uint32_t hash, Matches matches) const {
+        if (size == 0) return std::nullopt;
+        const Word word = words[probe(hash, matches)];
+        if (word == 0) return std::nullopt;
+        return position_of(word);
+    }
+
+    /// Where a new word with this hash goes.
+    std::size_t free_place(std::uint32_t hash) const {
+        return probe(hash, [](std::uint32_t) { return false; });
+    }
+
     void rehash(std::size_t places) {
         std::vector<Word> old;
         reserve_advised(old, places);
@@ -60,7 +74,7 @@ struct PositionIndex::Table {
         old.swap(words);
         shift = 64 - static_cast<unsigned>(std::countr_zero(places));
         for (const Word word : old) {
-            if (word != 0) words[probe(hash_of(word), [](std::uint32_t) { return false; })] = word;
+            if (word != 0) words[free_place(hash_of(word))] = word;
         }
     }
 };
@@ -75,21 +89,12 @@ PositionIndex::~PositionIndex() = default;
 std::size_t PositionIndex::size() const { return table_->size; }
 
 std::optional<std::uint32_t> PositionIndex::find(std::string_view name, NameSource names) const {
-    const Table& table = *table_;
-    if (table.size == 0) return std::nullopt;
-    const Word word = table.words[table.probe(hash_name(name), [&](std::uint32_t position) {
-        return names.name_at(names.owner, position) == name;
-    })];
-    if (word == 0) return std::nullopt;
-    return position_of(word);
+    return table_->find(hash_name(name),
+                        [&](std::uint32_t position) { return names.name_at(names.owner, position) == name; });
 }
 
 std::optional<std::uint32_t> PositionIndex::find_candidate(std::string_view name) const {
-    const Table& table = *table_;
-    if (table.size == 0) return std::nullopt;
-    const Word word = table.words[table.probe(hash_name(name), [](std::uint32_t) { return true; })];
-    if (word == 0) return std::nullopt;
-    return position_of(word);
+    return table_->find(hash_name(name), [](std::uint32_t) { return true; });
 }
 
 void PositionIndex::prefetch(std::string_view name) const {
@@ -109,7 +114,7 @@ bool PositionIndex::insert(std::string_view name, std::uint32_t position, NameSo
     Table& table = table_.edit();
     if (places_for(table.size + 1) > table.words.size()) {
         table.rehash(places_for(table.size + 1));
-        place = table.probe(hash, [](std::uint32_t) { return false; });
+        place = table.free_place(hash);
     }
     table.words[place] = word_of(hash, position);
     ++table.size;
@@ -123,11 +128,11 @@ bool PositionIndex::insert_all(std::uint32_t first, std::size_t count, NameSourc
     // Sorted by the highest bits of their places alone, the insertions of a bucket share some KiB of the
     // table, and the buckets are few enough for each to be written in the cache.
     struct Insertion {
-        Word key;
         std::uint32_t hash;
         std::uint32_t position;
     };
     constexpr unsigned bucket_bits = 10;
+    const auto bucket_of = [](std::uint32_t hash) { return (hash * Table::spread) >> (64 - bucket_bits); };
     std::vector<Insertion> unsorted;
     std::vector<Insertion> insertions;
     reserve_advised(unsorted, count);
@@ -137,16 +142,15 @@ bool PositionIndex::insert_all(std::uint32_t first, std::size_t count, NameSourc
     for (std::size_t i = 0; i < count; ++i) {
         const auto position = static_cast<std::uint32_t>(first + i);
         const std::uint32_t hash = hash_name(names.name_at(names.owner, position));
-        unsorted.push_back({hash * Table::spread, hash, position});
-        ++starts[(unsorted.back().key >> (64 - bucket_bits)) + 1];
+        unsorted.push_back({hash, position});
+        ++starts[bucket_of(hash) + 1];
     }
     std::partial_sum(starts.begin(), starts.end(), starts.begin());
-    for (const Insertion& insertion : unsorted)
-        insertions[starts[insertion.key >> (64 - bucket_bits)]++] = insertion;
+    for (const Insertion& insertion : unsorted) insertions[starts[bucket_of(insertion.hash)]++] = insertion;
 
     std::size_t inserted = 0;
     for (; inserted < count; ++inserted) {
-        const auto& [key, hash, position] = insertions[inserted];
+        const auto& [hash, position] = insertions[inserted];
         // Names are read only for equal hashes, as their positions lie anywhere in memory.
         const std::size_t place = table.probe(hash, [&](std::uint32_t held) {
             return names.name_at(names.owner, held) == names.name_at(names.owner, position);

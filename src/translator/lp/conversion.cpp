@@ -193,7 +193,7 @@ class Converter {
         return lp_get_or_create_variable(context_, name);
     }
 
-    /// The names are found some hundred at a time, and their nodes are converted next, while the cache
+    /// The names are found some thousands at a time, and their nodes are converted next, while the cache
     /// still holds them: a long objective's tree does not fit in it.
     void find_next_names() {
         constexpr std::size_t batch = 4096;
