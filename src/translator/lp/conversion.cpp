@@ -106,22 +106,56 @@ bool opens_with(std::span<const ExprNode> nodes, std::initializer_list<ExprNode:
                               [](const ExprNode& node) { return node.kind(); });
 }
 
-/// Walks a tree with a stack of the values of its subtrees.
-class Converter {
-  public:
-    explicit Converter(LpContext& context)
-        : context_(context), era_(lock_or_panic(context.environment)->era) {}
+/// Added to zero, which drops the marks and the quadratic rows that have no term.
+Expression without_leftovers(Expression expression) {
+    const Terms& terms = *expression.terms;
+    if (!expression.terms.has_quadratic() && terms.active.size() == terms.linear.size()) {
+        expression.offset += 0.0;
+        return expression;
+    }
+    Expression sum{expression.environment, 0.0, {}, expression.era};
+    std::ignore = add_assign_expression(sum, expression);
+    return sum;
+}
 
-    LpResult<Expression> convert(std::span<const ExprNode> nodes) {
-        unread_ = nodes;
+bool is_finite(const Expression& expression) {
+    bool finite = std::isfinite(expression.offset);
+    expression.terms->for_each(
+        [&](auto, double coefficient) { finite = finite && std::isfinite(coefficient); });
+    return finite;
+}
+
+}  // namespace
+
+/// Walks each tree with a stack of the values of its subtrees.
+class LpConverter::Walk {
+  public:
+    Walk(LpContext& context, std::span<const ExprNode> trees)
+        : context_(context),
+          era_(lock_or_panic(context.environment)->era),
+          unconverted_(trees),
+          unread_(trees),
+          known_(context.scratch.slots),
+          run_(context.scratch.run) {
+        known_.clear();
+        run_.clear();
+    }
+
+    LpResult<Expression> next(std::size_t size) {
+        auto nodes = unconverted_.first(size);
+        unconverted_ = unconverted_.subspan(size);
         while (!nodes.empty()) nodes = nodes.subspan(TRY(step(nodes)));
-        return pop();
+        close_run();
+        Expression sum = without_leftovers(pop());
+        if (!is_finite(sum)) return lp_error("a coefficient is not finite");
+        return sum;
     }
 
   private:
     /// Evaluates the first few nodes and says how many.
     LpResult<std::size_t> step(std::span<const ExprNode> nodes) {
         if (opens_with(nodes, {Num, Var, Mul})) return linear_term(nodes);
+        close_run();
         if (opens_with(nodes, {Var, Num, Pow})) {
             TRY(push_power(nodes[0].name(), nodes[1].number()));
             return 3;
@@ -147,12 +181,37 @@ class Converter {
         const VarId variable = TRY(variable_named(nodes[1].name()));
         const auto next = nodes.size() > 3 ? nodes[3].kind() : Num;
         if (coefficient == 0.0 || (next != Add && next != Sub)) {
-            add_linear_term(values_.emplace_back(context_.environment, 0.0, TermStore(), era_), variable,
-                            coefficient);
+            close_run();
+            Expression& value = values_.emplace_back(context_.environment, 0.0, TermStore(), era_);
+            if (coefficient == 0.0) {
+                add_linear_term(value, variable, coefficient);
+            } else {
+                run_.push_back({variable, coefficient});
+                is_run_open_ = true;
+            }
             return 3;
         }
-        values_.back().terms.add_linear(variable, next == Add ? coefficient : -coefficient);
+        add_to_sum(variable, next == Add ? coefficient : -coefficient);
         return 4;
+    }
+
+    /// The first terms of a sum wait in `run_`, to be sorted at once into arrays of their own size: a short
+    /// left side then makes no log of additions, which it would keep as long as the model. A long sum takes
+    /// them one by one as they come.
+    void add_to_sum(VarId variable, double coefficient) {
+        if (!is_run_open_) return values_.back().terms.add_linear(variable, coefficient);
+        run_.push_back({variable, coefficient});
+        if (run_.size() < longest_run) return;
+        for (const auto& [each, its_coefficient] : run_) values_.back().terms.add_linear(each, its_coefficient);
+        run_.clear();
+        is_run_open_ = false;
+    }
+
+    /// Adds the waiting terms, to the blank store of the sum on top, as `add_linear` of each in turn would.
+    void close_run() {
+        if (!std::exchange(is_run_open_, false)) return;
+        values_.back().terms.add_linear_terms(run_);
+        run_.clear();
     }
 
     /// A sum must not look at its left operand, which would sort it after every term.
@@ -217,34 +276,18 @@ class Converter {
         return {};
     }
 
+    static constexpr std::size_t longest_run = 1024;
+
     LpContext& context_;
     Era era_;  ///< Reading removes no variable, so a slot found stays that of its name.
-    std::span<const ExprNode> unread_;         ///< The nodes whose names are yet to be found.
-    std::vector<std::optional<VarId>> known_;  ///< Those found last, in the order of the nodes.
+    std::span<const ExprNode> unconverted_;
+    std::span<const ExprNode> unread_;          ///< The nodes whose names are yet to be found.
+    std::vector<std::optional<VarId>>& known_;  ///< Those found last, in the order of the nodes.
     std::size_t next_known_ = 0;
+    std::vector<LinearTerm>& run_;
+    bool is_run_open_ = false;  ///< Whether `run_` belongs to the sum on top, which holds nothing else yet.
     boost::container::small_vector<Expression, 4> values_;
 };
-
-/// Added to zero, which drops the marks and the quadratic rows that have no term.
-Expression without_leftovers(Expression expression) {
-    const Terms& terms = *expression.terms;
-    if (!expression.terms.has_quadratic() && terms.active.size() == terms.linear.size()) {
-        expression.offset += 0.0;
-        return expression;
-    }
-    Expression sum{expression.environment, 0.0, {}, expression.era};
-    std::ignore = add_assign_expression(sum, expression);
-    return sum;
-}
-
-bool is_finite(const Expression& expression) {
-    bool finite = std::isfinite(expression.offset);
-    expression.terms->for_each(
-        [&](auto, double coefficient) { finite = finite && std::isfinite(coefficient); });
-    return finite;
-}
-
-}  // namespace
 
 LpResult<VarId> lp_create_variable(const LpContext& context, std::string_view name, Vtype vtype,
                                    const std::optional<LazyBounds>& bounds) {
@@ -252,10 +295,15 @@ LpResult<VarId> lp_create_variable(const LpContext& context, std::string_view na
     return TRY(as_lp_result(create_variable(context.environment, name, vtype, bounds))).id;
 }
 
-LpResult<Expression> exprtree_to_expression(const ExprTree& tree, LpContext& context) {
-    Expression sum = without_leftovers(TRY(Converter(context).convert(tree)));
-    if (!is_finite(sum)) return lp_error("a coefficient is not finite");
-    return sum;
+LpConverter::LpConverter(LpContext& context, std::span<const ExprNode> trees)
+    : walk_(std::make_unique<Walk>(context, trees)) {}
+
+LpConverter::~LpConverter() = default;
+
+LpResult<Expression> LpConverter::next(std::size_t size) { return walk_->next(size); }
+
+LpResult<Expression> exprtree_to_expression(std::span<const ExprNode> tree, LpContext& context) {
+    return LpConverter(context, tree).next(tree.size());
 }
 
 }  // namespace velmora

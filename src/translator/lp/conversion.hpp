@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/expression/expression.hpp"
 #include "translator/lp/exprtree.hpp"
@@ -18,6 +20,14 @@ struct LpContext {
     /// The slot after the variable last looked up. Files name most variables in the order of their slots,
     /// and this one lies next to the last in memory, where the index entry of its name does not.
     std::size_t next_slot = 0;
+
+    /// Arrays that each expression of a text uses while it is read. Kept from one to the next, so that the
+    /// thousands of short left sides of a file allocate only what they keep.
+    struct Scratch {
+        ExprTree tree;
+        std::vector<std::optional<VarId>> slots;  ///< Of names found ahead.
+        std::vector<LinearTerm> run;              ///< The first terms of a sum, yet to be added to it.
+    } scratch;
 };
 
 /// Far more than any text needs that multiplies no sums with each other.
@@ -26,8 +36,26 @@ constexpr std::size_t lp_work_allowance(std::size_t text_size) { return (1 << 18
 LpResult<VarId> lp_create_variable(const LpContext& context, std::string_view name, Vtype vtype,
                                    const std::optional<LazyBounds>& bounds);
 
-/// A name that the environment lacks becomes a Real variable. Only the variables of terms are marked, and
-/// every number of the result is finite.
-LpResult<Expression> exprtree_to_expression(const ExprTree& tree, LpContext& context);
+/// Converts trees that lie one after another, in their order. The names of later trees are found while
+/// earlier ones are converted, some thousands at a time, so that each search need not wait for the one before:
+/// the names of a large file lie far apart in memory.
+class LpConverter {
+  public:
+    LpConverter(LpContext& context, std::span<const ExprNode> trees);
+    LpConverter(const LpConverter&) = delete;
+    LpConverter& operator=(const LpConverter&) = delete;
+    ~LpConverter();
+
+    /// The next tree, of `size` nodes. A name that the environment lacks becomes a Real variable. Only the
+    /// variables of terms are marked, and every number of the result is finite.
+    LpResult<Expression> next(std::size_t size);
+
+  private:
+    class Walk;
+    std::unique_ptr<Walk> walk_;
+};
+
+/// The one tree of `tree`.
+LpResult<Expression> exprtree_to_expression(std::span<const ExprNode> tree, LpContext& context);
 
 }  // namespace velmora

@@ -20,7 +20,7 @@ enum class LpOperator : std::uint8_t { Add, Sub, Mul, Pow, UMinus, LParen };
 class Parser final : public LpTokenSink {
   public:
     /// Most texts have fewer nodes than half their bytes.
-    explicit Parser(std::size_t text_size) { reserve_advised(tree_, text_size / 2); }
+    Parser(std::size_t text_size, ExprTree& tree) : tree_(tree) { reserve_more(tree_, text_size / 2); }
 
     void take(const LpToken& token) override {
         if (!error_) return;
@@ -28,12 +28,12 @@ class Parser final : public LpTokenSink {
     }
 
     /// Values that follow each other are multiplied, so no more than one can be left.
-    LpResult<ExprTree> finish() {
+    LpResult<void> finish() {
         TRY(std::move(error_));
         TRY(apply_from(LpOperator::Add));
         if (!operators_.empty()) return lp_error("unmatched '('");
         if (values_ == 0) return lp_error("empty expression");
-        return std::move(tree_);
+        return {};
     }
 
   private:
@@ -113,7 +113,7 @@ class Parser final : public LpTokenSink {
         return {};
     }
 
-    ExprTree tree_;
+    ExprTree& tree_;
     boost::container::small_vector<LpOperator, 16> operators_;
     std::size_t values_ = 0;
     std::size_t nesting_ = 0;
@@ -123,8 +123,8 @@ class Parser final : public LpTokenSink {
 
 }  // namespace
 
-LpResult<ExprTree> lp_parse_expression(std::string_view text) {
-    Parser parser(text.size());
+LpResult<void> lp_parse_expression(std::string_view text, ExprTree& tree) {
+    Parser parser(text.size(), tree);
     TRY(lp_tokenize(text, parser));
     return parser.finish();
 }

@@ -42,7 +42,8 @@ static_assert(sizeof(ExprNode) == 16);
 /// The nodes of a tree, each after its children. Being flat, it is built, walked and freed without recursion.
 using ExprTree = std::vector<ExprNode>;
 
-/// From loose to tight: "+" and "-", products with or without "*", a sign, "^".
-LpResult<ExprTree> lp_parse_expression(std::string_view text);
+/// From loose to tight: "+" and "-", products with or without "*", a sign, "^". The nodes are appended to
+/// `tree`, which holds an unknown part of them after an error.
+LpResult<void> lp_parse_expression(std::string_view text, ExprTree& tree);
 
 }  // namespace velmora

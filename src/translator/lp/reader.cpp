@@ -47,7 +47,7 @@ LpResult<void> create_declared_variables(const LpSections& sections, const LpCon
     for (std::size_t i = are_created ? sections.binaries.size() : 0; i < sections.binaries.size(); ++i) {
         if (i + lookahead < sections.binaries.size())
             prefetch_variable_name(context.environment, sections.binaries[i + lookahead]);
-        TRY(create_binary(context, sections.binaries[i], bounds, sections.binaries_after[i]));
+        TRY(create_binary(context, sections.binaries[i], bounds, lp_bounds_before_binary(sections, i)));
     }
     for (const std::string_view name : sections.generals) {
         TRY(lp_create_variable(context, name, Vtype::Integer, bounds.of(name)));
@@ -59,9 +59,12 @@ LpResult<void> create_declared_variables(const LpSections& sections, const LpCon
     return {};
 }
 
-LpResult<Expression> read_expression(std::string_view text, LpContext& context) {
+/// `tree` holds the nodes meanwhile.
+LpResult<Expression> read_expression(std::string_view text, LpContext& context, ExprTree& tree) {
     if (trim_start(text).empty()) return constant_expression(context.environment);
-    return exprtree_to_expression(TRY(lp_parse_expression(text)), context);
+    tree.clear();
+    TRY(lp_parse_expression(text, tree));
+    return exprtree_to_expression(tree, context);
 }
 
 /// Names for the constraints without a label: "c" and the position, or the next number that no label takes.
@@ -85,16 +88,87 @@ class AutomaticNames {
     std::size_t number_ = 0;
 };
 
-LpResult<Constraint> read_constraint(std::string_view name, std::string_view text, LpContext& context) {
-    const auto relation = lp_split_relation(text);
-    if (!relation) return lp_error("malformed constraint: ", name);
-    Expression lhs = TRY(read_expression(relation->left, context));
-    const auto rhs = lp_parse_number(relation->right);
-    if (!rhs) return lp_error("cannot convert rhs to f64: ", relation->right);
-    Constraint constraint = new_constraint(std::move(lhs), relation->comparator, *rhs);
+LpResult<Constraint> read_constraint(std::string_view name, const LpRelation& relation, Expression lhs) {
+    const auto rhs = lp_parse_number(relation.right);
+    if (!rhs) return lp_error("cannot convert rhs to f64: ", relation.right);
+    Constraint constraint = new_constraint(std::move(lhs), relation.comparator, *rhs);
     // The name rule's own text, without the prefix that the Python error of a refused name carries.
     if (auto renamed = rename_constraint(constraint, name); !renamed) return lp_error(renamed.error().reason);
     return constraint;
+}
+
+/// The left sides of a run of constraints, parsed ahead one after another, so that the names of each are
+/// found while those before it are converted.
+class LeftSides {
+  public:
+    explicit LeftSides(ExprTree& trees) : trees_(trees) {}
+
+    /// Parses those of the first constraints until their trees hold some thousands of nodes, stopping
+    /// before a malformed one, which is read alone, for its error to come in its turn. Says how many.
+    std::size_t parse(std::span<const LpConstraintText> constraints) {
+        constexpr std::size_t enough_nodes = 1 << 14;
+        trees_.clear();
+        relations_.clear();
+        sizes_.clear();
+        for (const auto& [label, text] : constraints) {
+            if (trees_.size() >= enough_nodes) break;
+            const auto relation = lp_split_relation(text);
+            if (!relation) break;
+            const std::size_t start = trees_.size();
+            if (!trim_start(relation->left).empty() && !lp_parse_expression(relation->left, trees_)) {
+                trees_.erase(trees_.begin() + static_cast<std::ptrdiff_t>(start), trees_.end());
+                break;
+            }
+            relations_.push_back(*relation);
+            sizes_.push_back(trees_.size() - start);
+        }
+        return sizes_.size();
+    }
+
+    const ExprTree& trees() const { return trees_; }
+    const LpRelation& relation(std::size_t position) const { return relations_[position]; }
+    /// None for a blank left side, which is a constant.
+    std::size_t size(std::size_t position) const { return sizes_[position]; }
+
+  private:
+    ExprTree& trees_;
+    std::vector<LpRelation> relations_;
+    std::vector<std::size_t> sizes_;
+};
+
+LpResult<void> read_constraints(const LpSections& sections, Model& model, LpContext& context) {
+    AutomaticNames automatic(sections.constraints);
+    const auto next_name = [&](const LpConstraintText& constraint) -> LpResult<std::string> {
+        std::string name = constraint.label ? std::string(*constraint.label) : automatic.next(model.constraints.size());
+        if (!sections.is_own) TRY(lp_check_label(name));
+        return name;
+    };
+    const auto insert = [&](LpResult<Constraint> constraint) -> LpResult<void> {
+        return as_lp_result(model.constraints.insert_constraint(TRY(std::move(constraint))));
+    };
+    model.constraints.reserve_more(sections.constraints.size());
+    LeftSides left_sides(context.scratch.tree);
+    for (std::span<const LpConstraintText> unread = sections.constraints; !unread.empty();) {
+        const std::size_t parsed = left_sides.parse(unread);
+        if (parsed == 0) {
+            const std::string name = TRY(next_name(unread.front()));
+            const auto relation = lp_split_relation(unread.front().text);
+            if (!relation) return lp_error("malformed constraint: ", name);
+            TRY(insert(read_constraint(name, *relation, TRY(read_expression(relation->left, context,
+                                                                             context.scratch.tree)))));
+            unread = unread.subspan(1);
+            continue;
+        }
+        LpConverter converter(context, left_sides.trees());
+        for (std::size_t i = 0; i < parsed; ++i) {
+            const std::string name = TRY(next_name(unread[i]));
+            Expression lhs = left_sides.size(i) == 0 ? constant_expression(context.environment)
+                                                     : TRY(converter.next(left_sides.size(i)));
+            TRY(insert(read_constraint(name, left_sides.relation(i), std::move(lhs))));
+        }
+        unread = unread.subspan(parsed);
+    }
+    return {};
 }
 
 }  // namespace
@@ -107,14 +181,11 @@ LpResult<Model> lp_read_model(std::string_view text) {
 
     if (sections.has_second_objective) return lp_error("cannot have multiple objectives in model");
     if (!sections.sense) return lp_error("must have an objective in model");
-    model.objective = TRY(read_expression(sections.objective, context));
+    // A tree of its own, as the objective's can be far larger than those of all constraints together.
+    ExprTree objective;
+    model.objective = TRY(read_expression(sections.objective, context, objective));
 
-    AutomaticNames automatic(sections.constraints);
-    for (const auto& [label, relation] : sections.constraints) {
-        const std::string name = label ? std::string(*label) : automatic.next(model.constraints.size());
-        if (!sections.is_own) TRY(lp_check_label(name));
-        TRY(as_lp_result(model.constraints.insert_constraint(TRY(read_constraint(name, relation, context)))));
-    }
+    TRY(read_constraints(sections, model, context));
     return model;
 }
 

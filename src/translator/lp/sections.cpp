@@ -1,5 +1,6 @@
 #include "translator/lp/sections.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "translator/lp/keywords.hpp"
@@ -103,8 +104,9 @@ class SectionReader {
                 sections_.bounds.push_back(line);
                 break;
             case LpSection::Binary:
+                if (auto& runs = sections_.bounds_before; runs.empty() || runs.back().bounds != sections_.bounds.size())
+                    runs.push_back({sections_.binaries.size(), sections_.bounds.size()});
                 push_words(sections_.binaries, line);
-                sections_.binaries_after.resize(sections_.binaries.size(), sections_.bounds.size());
                 break;
             case LpSection::General:
                 push_words(sections_.generals, line);
@@ -125,10 +127,14 @@ class SectionReader {
 
     void push_constraint_line(std::string_view line) {
         if (const auto label = take_label(line); label || progress_ == Progress::Complete) {
-            sections_.constraints.push_back({label, std::string(line)});
+            sections_.constraints.push_back({label, line});
             progress_ = Progress::LeftSide;
         } else {
-            append(sections_.constraints.back().text, ' ', line);
+            std::string_view& text = sections_.constraints.back().text;
+            if (sections_.joined.empty() || text.data() != sections_.joined.back().data())
+                sections_.joined.emplace_back(text);
+            append(sections_.joined.back(), ' ', line);
+            text = sections_.joined.back();
         }
         if (progress_ == Progress::LeftSide) {
             if (!line.contains('=')) return;
@@ -146,5 +152,10 @@ class SectionReader {
 }  // namespace
 
 LpResult<LpSections> lp_read_sections(std::string_view text) { return SectionReader().read(text); }
+
+std::size_t lp_bounds_before_binary(const LpSections& sections, std::size_t position) {
+    const auto after = std::ranges::upper_bound(sections.bounds_before, position, {}, &LpSections::BoundsRun::first);
+    return std::prev(after)->bounds;
+}
 
 }  // namespace velmora

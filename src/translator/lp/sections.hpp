@@ -1,6 +1,7 @@
 // The lines of an LP text, sorted into its sections. Every view points into the text.
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,7 @@ namespace velmora {
 
 struct LpConstraintText {
     std::optional<std::string_view> label;
-    std::string text;
+    std::string_view text;  ///< Into the text, or into `LpSections::joined` for a constraint of several lines.
 };
 
 struct LpSections {
@@ -27,13 +28,23 @@ struct LpSections {
     std::string objective;
 
     std::vector<LpConstraintText> constraints;
+    /// The lines of each constraint that goes on over several, joined by spaces. Its strings stay in place.
+    std::deque<std::string> joined;
     std::vector<std::string_view> bounds;
     std::vector<std::string_view> binaries;
-    /// For each binary, how many bounds lines come before its name.
-    std::vector<std::size_t> binaries_after;
+    /// How many bounds lines come before the name of each binary: from the binary at `first` on, up to the
+    /// next run's, `bounds`. Runs start at the first binary and ascend.
+    struct BoundsRun {
+        std::size_t first;
+        std::size_t bounds;
+    };
+    std::vector<BoundsRun> bounds_before;
     std::vector<std::string_view> generals;
 };
 
 LpResult<LpSections> lp_read_sections(std::string_view text);
+
+/// How many bounds lines come before the name of the binary at `position`.
+std::size_t lp_bounds_before_binary(const LpSections& sections, std::size_t position);
 
 }  // namespace velmora
