@@ -202,7 +202,8 @@ class LpConverter::Walk {
         if (!is_run_open_) return values_.back().terms.add_linear(variable, coefficient);
         run_.push_back({variable, coefficient});
         if (run_.size() < longest_run) return;
-        for (const auto& [each, its_coefficient] : run_) values_.back().terms.add_linear(each, its_coefficient);
+        for (const auto& [each, its_coefficient] : run_)
+            values_.back().terms.add_linear(each, its_coefficient);
         run_.clear();
         is_run_open_ = false;
     }

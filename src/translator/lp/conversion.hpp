@@ -37,8 +37,8 @@ LpResult<VarId> lp_create_variable(const LpContext& context, std::string_view na
                                    const std::optional<LazyBounds>& bounds);
 
 /// Converts trees that lie one after another, in their order. The names of later trees are found while
-/// earlier ones are converted, some thousands at a time, so that each search need not wait for the one before:
-/// the names of a large file lie far apart in memory.
+/// earlier ones are converted, some thousands at a time, so that each search need not wait for the one
+/// before: the names of a large file lie far apart in memory.
 class LpConverter {
   public:
     LpConverter(LpContext& context, std::span<const ExprNode> trees);

@@ -139,7 +139,8 @@ class LeftSides {
 LpResult<void> read_constraints(const LpSections& sections, Model& model, LpContext& context) {
     AutomaticNames automatic(sections.constraints);
     const auto next_name = [&](const LpConstraintText& constraint) -> LpResult<std::string> {
-        std::string name = constraint.label ? std::string(*constraint.label) : automatic.next(model.constraints.size());
+        std::string name =
+            constraint.label ? std::string(*constraint.label) : automatic.next(model.constraints.size());
         if (!sections.is_own) TRY(lp_check_label(name));
         return name;
     };
@@ -154,8 +155,8 @@ LpResult<void> read_constraints(const LpSections& sections, Model& model, LpCont
             const std::string name = TRY(next_name(unread.front()));
             const auto relation = lp_split_relation(unread.front().text);
             if (!relation) return lp_error("malformed constraint: ", name);
-            TRY(insert(read_constraint(name, *relation, TRY(read_expression(relation->left, context,
-                                                                             context.scratch.tree)))));
+            TRY(insert(read_constraint(name, *relation,
+                                       TRY(read_expression(relation->left, context, context.scratch.tree)))));
             unread = unread.subspan(1);
             continue;
         }

@@ -104,7 +104,8 @@ class SectionReader {
                 sections_.bounds.push_back(line);
                 break;
             case LpSection::Binary:
-                if (auto& runs = sections_.bounds_before; runs.empty() || runs.back().bounds != sections_.bounds.size())
+                if (auto& runs = sections_.bounds_before;
+                    runs.empty() || runs.back().bounds != sections_.bounds.size())
                     runs.push_back({sections_.binaries.size(), sections_.bounds.size()});
                 push_words(sections_.binaries, line);
                 break;
@@ -154,7 +155,8 @@ class SectionReader {
 LpResult<LpSections> lp_read_sections(std::string_view text) { return SectionReader().read(text); }
 
 std::size_t lp_bounds_before_binary(const LpSections& sections, std::size_t position) {
-    const auto after = std::ranges::upper_bound(sections.bounds_before, position, {}, &LpSections::BoundsRun::first);
+    const auto after =
+        std::ranges::upper_bound(sections.bounds_before, position, {}, &LpSections::BoundsRun::first);
     return std::prev(after)->bounds;
 }
 

@@ -14,7 +14,8 @@ namespace velmora {
 
 struct LpConstraintText {
     std::optional<std::string_view> label;
-    std::string_view text;  ///< Into the text, or into `LpSections::joined` for a constraint of several lines.
+    std::string_view
+        text;  ///< Into the text, or into `LpSections::joined` for a constraint of several lines.
 };
 
 struct LpSections {
