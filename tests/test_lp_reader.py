@@ -195,6 +195,38 @@ def test_constraints_over_several_lines_and_without_labels():
     assert list(rows(read("Min\nst\n x <= 1\n y <= 1\n c1: z <= 1"))) == ["c0", "c2", "c1"]
 
 
+def rows_of(count, start=0):
+    """Constraints whose names, some new, come again in later ones."""
+    return "".join(f" c{i}: 2 x{i % 7} + 3 n{i} - 0.5 n{i // 2} <= {i}\n" for i in range(start, count))
+
+
+def test_thousands_of_constraints_keep_their_terms_and_the_order_of_their_names():
+    model = read("Min\n x\nst\n" + rows_of(3000))
+    expected = {}
+    for i in range(3000):
+        row = {f"x{i % 7}": 2.0, f"n{i}": 3.0}
+        row[f"n{i // 2}"] = row.get(f"n{i // 2}", 0.0) - 0.5
+        expected[f"c{i}"] = (row, "<=", i)
+    assert rows(model) == expected
+    names = [x.name for x in model.variables()]
+    assert names[:6] == ["x", "x0", "n0", "x1", "n1", "x2"] and len(names) == 3008
+
+
+@pytest.mark.parametrize(
+    ("middle", "message"),
+    [
+        (" e: 1e400 x + y <= 1\n f: x + * y <= 1", "a coefficient is not finite"),
+        (" e: x + * y <= 1\n f: (x <= 1", "operator Add: missing left operand"),
+        (" e: x <= abc\n f: (x <= 1", "cannot convert rhs to f64: abc"),
+        (" e: x <= 1\n c5: y <= 1\n f: (x <= 1", "duplicate constraint name used: c5"),
+        (" e: x ^ 0.5 <= 1\n f: x + * y <= 1", "an exponent must be a whole number from 1 to 1000, is 0.5"),
+        (" e: x < 1\n f: (x <= 1", "malformed constraint: e"),
+    ],
+)
+def test_among_thousands_of_constraints_the_first_fault_is_reported(middle, message):
+    assert refusal("Min\n x\nst\n" + rows_of(2500) + middle + "\n" + rows_of(3000, 2500)) == message
+
+
 @pytest.mark.parametrize(
     ("lines", "expected"),
     [
@@ -223,6 +255,17 @@ def test_constraints_over_several_lines_and_without_labels():
 )
 def test_bounds(lines, expected):
     assert columns(read(f"Min\nBounds\n {lines}")) == {"x": expected}
+
+
+def test_each_binary_takes_the_bounds_lines_on_either_side_of_its_declaration():
+    text = "Min\n a\nBounds\n a >= -2\nBinary\n a b\nBounds\n b <= 3\n c <= 7\n a <= 4\n"
+    text += "Binary\n c d\nBounds\n d >= -1"
+    assert columns(read(text)) == {
+        "a": ("I", 0, 4),
+        "b": ("I", 0, 3),
+        "c": ("B", 0, 1),
+        "d": ("I", -1, 1),
+    }
 
 
 def test_free_and_infinite_bounds_are_unbounded():
