@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <boost/dynamic_bitset.hpp>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -207,6 +208,21 @@ void collapse_runs(std::vector<LinearTerm>& terms) {
     terms.erase(collapse_runs(terms.begin(), terms.end()), terms.end());
 }
 
+/// Terms whose variables ascend strictly, as those of a sum in order do, are what sorting and collapsing
+/// make of them, except that collapsing makes a coefficient that is zero or not a number what adding it to
+/// 0.0 gives; so one look at each term does that and gives the marks, into `marks`. Says whether the
+/// variables ascend. If not, `marks` holds an unknown part of them, and the terms are to be sorted and
+/// collapsed.
+bool take_ascending_marks(std::vector<LinearTerm>& terms, std::vector<VarId>& marks) {
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        LinearTerm& term = terms[i];
+        if (i != 0 && term.variable <= terms[i - 1].variable) return false;
+        if (!(std::abs(term.coefficient) > 0.0)) term.coefficient = 0.0 + term.coefficient;
+        marks.push_back(term.variable);
+    }
+    return true;
+}
+
 std::span<const VarId> key_of(const HigherOrderTerm& term) { return Terms::as_span(term.factors); }
 std::span<const VarId> key_of(const CubicTerm& term) { return term.factors; }
 
@@ -375,17 +391,23 @@ void merge_additions(Terms& terms, Additions& additions, std::uint64_t variable_
     // keys.
     if (terms.active.empty() && additions.quadratic.empty() && additions.cubic.empty() &&
         additions.higher_order.empty() && additions.active.empty()) {
-        sort_stably(additions.linear, variable_bits);
         std::vector<VarId> marks;
         reserve_advised(marks, additions.linear.size());
-        collapse_runs(additions.linear);
+        const bool ascends = take_ascending_marks(additions.linear, marks);
+        if (!ascends) {
+            sort_stably(additions.linear, variable_bits);
+            collapse_runs(additions.linear);
+        }
         terms.linear.swap(additions.linear);
         // The log grew by doubling. Short sums are the ones kept by the thousand, as left sides, and moving
         // theirs into arrays of their own size costs little, as it does for a log that repeated its keys.
         const std::size_t kept = terms.linear.size();
         if ((kept <= short_sum || kept <= terms.linear.capacity() / 2) && terms.linear.capacity() > kept)
             terms.linear.shrink_to_fit();
-        for (const LinearTerm& term : terms.linear) marks.push_back(term.variable);
+        if (!ascends) {
+            marks.clear();
+            for (const LinearTerm& term : terms.linear) marks.push_back(term.variable);
+        }
         terms.active = std::move(marks);
         return;
     }
