@@ -143,6 +143,11 @@ void TermStore::settle() const {
     extent_ = {};
 }
 
+void TermStore::reserve_linear(std::size_t count) {
+    if (log_ && log_.holders() == 1 && reaches_log_end())
+        reserve_advised(log_->linear, log_->linear.size() + count);
+}
+
 Terms& TermStore::edit() {
     if (log_ || monomial_.degree != 0) settle();
     return sorted_.edit();

@@ -54,6 +54,10 @@ class TermStore {
     /// For changes that keep the invariants and mark no new variable.
     Terms& edit();
 
+    /// Makes room for `count` more linear terms in a log that only this store holds, so that a long sum of
+    /// known length does not copy its log each time it doubles. Nothing else changes.
+    void reserve_linear(std::size_t count);
+
     /// The only term, when the store is a monomial. Its factors are then the only marks.
     const Monomial* monomial() const { return monomial_.degree != 0 ? &monomial_ : nullptr; }
 

@@ -191,19 +191,20 @@ class LpConverter::Walk {
             }
             return 3;
         }
-        add_to_sum(variable, next == Add ? coefficient : -coefficient);
+        add_to_sum(variable, next == Add ? coefficient : -coefficient, nodes.size());
         return 4;
     }
 
     /// The first terms of a sum wait in `run_`, to be sorted at once into arrays of their own size: a short
     /// left side then makes no log of additions, which it would keep as long as the model. A long sum takes
-    /// them one by one as they come.
-    void add_to_sum(VarId variable, double coefficient) {
+    /// them one by one as they come, with room for as many as the `nodes_left` of its tree could be.
+    void add_to_sum(VarId variable, double coefficient, std::size_t nodes_left) {
         if (!is_run_open_) return values_.back().terms.add_linear(variable, coefficient);
         run_.push_back({variable, coefficient});
         if (run_.size() < longest_run) return;
-        for (const auto& [each, its_coefficient] : run_)
-            values_.back().terms.add_linear(each, its_coefficient);
+        TermStore& sum = values_.back().terms;
+        for (const auto& [each, its_coefficient] : run_) sum.add_linear(each, its_coefficient);
+        sum.reserve_linear(nodes_left / nodes_per_term);
         run_.clear();
         is_run_open_ = false;
     }
@@ -278,6 +279,7 @@ class LpConverter::Walk {
     }
 
     static constexpr std::size_t longest_run = 1024;
+    static constexpr std::size_t nodes_per_term = 4;  ///< "2 x * +"
 
     LpContext& context_;
     Era era_;  ///< Reading removes no variable, so a slot found stays that of its name.
