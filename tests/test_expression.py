@@ -4,6 +4,7 @@ import itertools
 import math
 import operator
 import signal
+import struct
 
 import numpy as np
 import pytest
@@ -368,6 +369,27 @@ class TestQuicksum:
         view = vl.quicksum([x, model.objective], start=model.objective)
         view += 1
         assert str(model.objective) == "2 * x + 1"
+
+    @pytest.mark.parametrize("order", ["ascending", "descending", "repeated"])
+    @pytest.mark.parametrize("count", [3, 30, 3000])
+    def test_each_coefficient_is_the_sum_in_order_from_zero(self, env, order, count):
+        # Adding to 0.0 quiets a signalling NaN; a payload and the signs of other values stay.
+        signalling, payload = (
+            struct.unpack("<d", struct.pack("<Q", bits))[0]
+            for bits in (0x7FF0000000000001, 0x7FF8000000000123)
+        )
+        xs = [vl.Variable(f"x{i}") for i in range(count)]
+        slots = {"ascending": range(count), "descending": range(count - 1, -1, -1)}.get(
+            order, [*range(count)] * 2
+        )
+        values = [signalling, payload, -math.inf, 0.1, 0.2, -3.0, 1e16]
+        terms = [(values[i % len(values)], slot) for i, slot in enumerate(slots)]
+        sums = {}
+        for coefficient, slot in terms:
+            sums[slot] = sums.get(slot, 0.0) + coefficient
+        found = vl.quicksum(c * xs[slot] for c, slot in terms).linear_items()
+        bits = struct.Struct("<d").pack
+        assert [(x.name, bits(c)) for x, c in found] == [(f"x{i}", bits(c)) for i, c in sorted(sums.items())]
 
     def test_reads_an_item_that_the_iteration_still_holds_after_the_iteration(self, xyz):
         x, y, _ = xyz
