@@ -36,9 +36,9 @@ constexpr std::size_t lp_work_allowance(std::size_t text_size) { return (1 << 18
 LpResult<VarId> lp_create_variable(const LpContext& context, std::string_view name, Vtype vtype,
                                    const std::optional<LazyBounds>& bounds);
 
-/// Converts trees that lie one after another, in their order. The names of later trees are found while
-/// earlier ones are converted, some thousands at a time, so that each search need not wait for the one
-/// before: the names of a large file lie far apart in memory.
+/// Converts trees that lie one after another, in their order. Their names are found some thousands at a
+/// time, across trees, ahead of the conversion, so that each search need not wait for the one before: the
+/// names of a large file lie far apart in memory.
 class LpConverter {
   public:
     LpConverter(LpContext& context, std::span<const ExprNode> trees);
@@ -55,7 +55,7 @@ class LpConverter {
     std::unique_ptr<Walk> walk_;
 };
 
-/// The one tree of `tree`.
+/// What an `LpConverter` of this one tree makes of it.
 LpResult<Expression> exprtree_to_expression(std::span<const ExprNode> tree, LpContext& context);
 
 }  // namespace velmora
