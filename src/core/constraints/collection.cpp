@@ -80,17 +80,16 @@ std::expected<void, DuplicateConstraintNameErr> ConstraintCollection::insert_ent
     return append_entry(key, std::move(entry));
 }
 
-void ConstraintCollection::reserve_more(std::size_t count) {
-    std::vector<Entry>& entries = entries_.edit();
-    reserve_advised(entries, entries.size() + count);
-    positions_.reserve(entries.size() + count);
+void ConstraintCollection::reserve(std::size_t count) {
+    reserve_advised(entries_.edit(), count);
+    positions_.reserve(count);
 }
 
 template <class... Parts>
 std::expected<void, DuplicateConstraintNameErr> ConstraintCollection::append_entry(std::string_view key,
                                                                                    Parts&&... parts) {
     std::vector<Entry>& entries = entries_.edit();
-    velmora::reserve_more(entries, 1);
+    reserve_more(entries, 1);
     if (!positions_.insert(key, varid_from_index(entries.size()), keys()))
         return std::unexpected(DuplicateConstraintNameErr{std::string(key)});
     entries.emplace_back(std::forward<Parts>(parts)...);

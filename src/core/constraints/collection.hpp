@@ -38,8 +38,8 @@ class ConstraintCollection {
     }
     /// Appends an entry as it is.
     std::expected<void, DuplicateConstraintNameErr> insert_entry(Entry entry);
-    /// Makes room for `count` more entries, which then come without copying those before.
-    void reserve_more(std::size_t count);
+    /// Makes room for `count` entries in all, so that inserting up to that many moves none of them again.
+    void reserve(std::size_t count);
     /// The entry keeps its key, and the constraint its own name.
     std::expected<void, ConstraintKeyErr> set_constraint(const ConstraintKey& key, Constraint constraint);
     /// The last entry takes the place of the removed one. A key that is not held is ignored.

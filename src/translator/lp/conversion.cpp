@@ -283,7 +283,7 @@ class LpConverter::Walk {
 
     LpContext& context_;
     Era era_;  ///< Reading removes no variable, so a slot found stays that of its name.
-    std::span<const ExprNode> unconverted_;
+    std::span<const ExprNode> unconverted_;     ///< The nodes of the trees after the last one converted.
     std::span<const ExprNode> unread_;          ///< The nodes whose names are yet to be found.
     std::vector<std::optional<VarId>>& known_;  ///< Those found last, in the order of the nodes.
     std::size_t next_known_ = 0;

@@ -127,7 +127,7 @@ class LeftSides {
 
     const ExprTree& trees() const { return trees_; }
     const LpRelation& relation(std::size_t position) const { return relations_[position]; }
-    /// None for a blank left side, which is a constant.
+    /// How many nodes the tree of a left side has: 0 for a blank one, which is a constant.
     std::size_t size(std::size_t position) const { return sizes_[position]; }
 
   private:
@@ -147,10 +147,11 @@ LpResult<void> read_constraints(const LpSections& sections, Model& model, LpCont
     const auto insert = [&](LpResult<Constraint> constraint) -> LpResult<void> {
         return as_lp_result(model.constraints.insert_constraint(TRY(std::move(constraint))));
     };
-    model.constraints.reserve_more(sections.constraints.size());
+    model.constraints.reserve(sections.constraints.size());
     LeftSides left_sides(context.scratch.tree);
     for (std::span<const LpConstraintText> unread = sections.constraints; !unread.empty();) {
         const std::size_t parsed = left_sides.parse(unread);
+        // A malformed constraint comes next: read alone, it gives its error after its name's.
         if (parsed == 0) {
             const std::string name = TRY(next_name(unread.front()));
             const auto relation = lp_split_relation(unread.front().text);

@@ -1,4 +1,5 @@
-// The lines of an LP text, sorted into its sections. Every view points into the text.
+// The lines of an LP text, sorted into its sections. Every view points into the text, or into the sections
+// themselves, which are therefore moved but never copied.
 #pragma once
 
 #include <deque>
@@ -19,6 +20,13 @@ struct LpConstraintText {
 };
 
 struct LpSections {
+    LpSections() = default;
+    LpSections(const LpSections&) = delete;
+    LpSections& operator=(const LpSections&) = delete;
+    LpSections(LpSections&&) = default;
+    LpSections& operator=(LpSections&&) = default;
+    ~LpSections() = default;
+
     /// Whether the text opens with our writer's two comment lines. It may then be a stored file from before
     /// the writer took care that other readers understand it.
     bool is_own = false;
