@@ -393,10 +393,11 @@ void merge_additions(Terms& terms, Additions& additions, std::uint64_t variable_
         additions.higher_order.empty() && additions.active.empty()) {
         std::vector<VarId> marks;
         reserve_advised(marks, additions.linear.size());
-        const bool ascends = take_ascending_marks(additions.linear, marks);
-        if (!ascends) {
+        if (!take_ascending_marks(additions.linear, marks)) {
             sort_stably(additions.linear, variable_bits);
             collapse_runs(additions.linear);
+            marks.clear();
+            for (const LinearTerm& term : additions.linear) marks.push_back(term.variable);
         }
         terms.linear.swap(additions.linear);
         // The log grew by doubling. Short sums are the ones kept by the thousand, as left sides, and moving
@@ -404,10 +405,6 @@ void merge_additions(Terms& terms, Additions& additions, std::uint64_t variable_
         const std::size_t kept = terms.linear.size();
         if ((kept <= short_sum || kept <= terms.linear.capacity() / 2) && terms.linear.capacity() > kept)
             terms.linear.shrink_to_fit();
-        if (!ascends) {
-            marks.clear();
-            for (const LinearTerm& term : terms.linear) marks.push_back(term.variable);
-        }
         terms.active = std::move(marks);
         return;
     }
