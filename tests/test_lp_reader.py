@@ -138,6 +138,41 @@ def test_long_input_is_read_and_explosive_input_refused():
         assert refusal("Min\n" + text) == "expression expands to too many terms"
 
 
+def long_objective(count):
+    """Terms of every kind, many more than a part of the tree that is converted while the rest is parsed."""
+    return "".join(
+        f" + 2 x{i % 7} + 3 n{i} - 0.5 n{i // 2} + [ x{i % 5} * n{i} ] / 2 - n{i} ^ 2" for i in range(count)
+    )
+
+
+def test_a_long_objective_keeps_its_terms_and_the_order_of_its_names():
+    count = 3000
+    expected = {}
+    for i in range(count):
+        for name, coefficient in [(f"x{i % 7}", 2.0), (f"n{i}", 3.0), (f"n{i // 2}", -0.5)]:
+            expected[name] = expected.get(name, 0.0) + coefficient
+        expected["*".join(sorted([f"x{i % 5}", f"n{i}"]))] = 0.5
+        expected[f"n{i}*n{i}"] = -1.0
+    model = read("Min\n" + long_objective(count))
+    assert terms(model.objective) == expected
+    assert [x.name for x in model.variables()][:5] == ["x0", "n0", "x1", "n1", "x2"]
+
+
+@pytest.mark.parametrize(
+    ("early", "late", "message"),
+    [
+        ("+ 2 end", "", "variable name is a keyword of the LP format: end"),
+        ("+ 2 end", "+ (y", "unmatched '('"),
+        ("+ x ^ 0.5", "", "an exponent must be a whole number from 1 to 1000, is 0.5"),
+        ("+ x ^ 0.5", "+ * y", "operator Add: missing left operand"),
+        ("+ 1e999 x", "+ _y", "Unexpected character: _"),
+        ("", "+ 1e999 x", "a coefficient is not finite"),
+    ],
+)
+def test_the_faults_of_a_long_objective_s_text_come_before_those_of_its_terms(early, late, message):
+    assert refusal(f"Min\n {early}{long_objective(3000)} {late}") == message
+
+
 @pytest.mark.parametrize(
     ("objective", "constraints", "bounds", "binary", "general", "sense"),
     [

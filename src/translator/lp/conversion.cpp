@@ -142,8 +142,36 @@ class LpConverter::Walk {
     }
 
     LpResult<Expression> next(std::size_t size) {
-        auto nodes = unconverted_.first(size);
+        const auto nodes = unconverted_.first(size);
         unconverted_ = unconverted_.subspan(size);
+        return convert(nodes);
+    }
+
+    LpResult<std::size_t> take_part(std::span<const ExprNode> nodes, std::size_t nodes_to_come) {
+        start_part(nodes, nodes_to_come);
+        auto rest = nodes;
+        while (rest.size() >= longest_step) rest = rest.subspan(TRY(step(rest)));
+        return nodes.size() - rest.size();
+    }
+
+    LpResult<Expression> finish(std::span<const ExprNode> nodes) {
+        start_part(nodes, 0);
+        return convert(nodes);
+    }
+
+  private:
+    /// How many nodes a step looks at, at most.
+    static constexpr std::size_t longest_step = 4;
+
+    /// The names found ahead belong to the nodes of the last part, so those of the new one are found anew.
+    void start_part(std::span<const ExprNode> nodes, std::size_t nodes_to_come) {
+        unread_ = nodes;
+        known_.clear();
+        next_known_ = 0;
+        nodes_to_come_ = nodes_to_come;
+    }
+
+    LpResult<Expression> convert(std::span<const ExprNode> nodes) {
         while (!nodes.empty()) nodes = nodes.subspan(TRY(step(nodes)));
         close_run();
         Expression sum = without_leftovers(pop());
@@ -151,7 +179,6 @@ class LpConverter::Walk {
         return sum;
     }
 
-  private:
     /// Evaluates the first few nodes and says how many.
     LpResult<std::size_t> step(std::span<const ExprNode> nodes) {
         if (opens_with(nodes, {Num, Var, Mul})) return linear_term(nodes);
@@ -191,7 +218,7 @@ class LpConverter::Walk {
             }
             return 3;
         }
-        add_to_sum(variable, next == Add ? coefficient : -coefficient, nodes.size());
+        add_to_sum(variable, next == Add ? coefficient : -coefficient, nodes.size() + nodes_to_come_);
         return 4;
     }
 
@@ -287,6 +314,7 @@ class LpConverter::Walk {
     std::span<const ExprNode> unread_;          ///< The nodes whose names are yet to be found.
     std::vector<std::optional<VarId>>& known_;  ///< Those found last, in the order of the nodes.
     std::size_t next_known_ = 0;
+    std::size_t nodes_to_come_ = 0;  ///< After the part of the tree at hand, when its nodes come in parts.
     std::vector<LinearTerm>& run_;
     bool is_run_open_ = false;  ///< Whether `run_` belongs to the sum on top, which holds nothing else yet.
     boost::container::small_vector<Expression, 4> values_;
@@ -305,8 +333,10 @@ LpConverter::~LpConverter() = default;
 
 LpResult<Expression> LpConverter::next(std::size_t size) { return walk_->next(size); }
 
-LpResult<Expression> exprtree_to_expression(std::span<const ExprNode> tree, LpContext& context) {
-    return LpConverter(context, tree).next(tree.size());
+LpResult<std::size_t> LpConverter::take_part(std::span<const ExprNode> nodes, std::size_t nodes_to_come) {
+    return walk_->take_part(nodes, nodes_to_come);
 }
+
+LpResult<Expression> LpConverter::finish(std::span<const ExprNode> nodes) { return walk_->finish(nodes); }
 
 }  // namespace velmora

@@ -50,12 +50,16 @@ class LpConverter {
     /// variables of terms are marked, and every number of the result is finite.
     LpResult<Expression> next(std::size_t size);
 
+    /// For a converter made without trees, of one tree whose nodes come in parts while it is parsed: converts
+    /// the first of `nodes`, all but the last few, which the nodes after them may give another meaning, and
+    /// says how many. About `nodes_to_come` more nodes are expected.
+    LpResult<std::size_t> take_part(std::span<const ExprNode> nodes, std::size_t nodes_to_come);
+    /// What `next` makes of the tree whose first nodes `take_part` took, and whose last ones are `nodes`.
+    LpResult<Expression> finish(std::span<const ExprNode> nodes);
+
   private:
     class Walk;
     std::unique_ptr<Walk> walk_;
 };
-
-/// What an `LpConverter` of this one tree makes of it.
-LpResult<Expression> exprtree_to_expression(std::span<const ExprNode> tree, LpContext& context);
 
 }  // namespace velmora

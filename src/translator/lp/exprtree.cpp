@@ -1,5 +1,6 @@
 #include "translator/lp/exprtree.hpp"
 
+#include <algorithm>
 #include <array>
 #include <boost/container/small_vector.hpp>
 #include <utility>
@@ -19,12 +20,20 @@ enum class LpOperator : std::uint8_t { Add, Sub, Mul, Pow, UMinus, LParen };
 /// which comes first.
 class Parser final : public LpTokenSink {
   public:
-    /// Most texts have fewer nodes than half their bytes.
-    Parser(std::size_t text_size, ExprTree& tree) : tree_(tree) { reserve_more(tree_, text_size / 2); }
+    /// Most texts have fewer nodes than half their bytes. A sink takes them once there are `window`.
+    Parser(std::size_t text_size, ExprTree& tree, ExprNodeSink* sink = nullptr,
+           std::size_t window = std::size_t(-1))
+        : tree_(tree), sink_(sink), window_(window) {
+        reserve_more(tree_, std::min(text_size / 2, window));
+    }
 
     void take(const LpToken& token) override {
         if (!error_) return;
-        if (auto read = this->read(token); !read) error_ = std::move(read);
+        if (auto read = this->read(token); !read) {
+            error_ = std::move(read);
+        } else if (tree_.size() >= window_) {
+            sink_->take_nodes(tree_);
+        }
     }
 
     /// Values that follow each other are multiplied, so no more than one can be left.
@@ -114,6 +123,8 @@ class Parser final : public LpTokenSink {
     }
 
     ExprTree& tree_;
+    ExprNodeSink* sink_;
+    std::size_t window_;
     boost::container::small_vector<LpOperator, 16> operators_;
     std::size_t values_ = 0;
     std::size_t nesting_ = 0;
@@ -125,6 +136,13 @@ class Parser final : public LpTokenSink {
 
 LpResult<void> lp_parse_expression(std::string_view text, ExprTree& tree) {
     Parser parser(text.size(), tree);
+    TRY(lp_tokenize(text, parser));
+    return parser.finish();
+}
+
+LpResult<void> lp_parse_expression(std::string_view text, ExprTree& tree, ExprNodeSink& sink,
+                                   std::size_t window) {
+    Parser parser(text.size(), tree, &sink, window);
     TRY(lp_tokenize(text, parser));
     return parser.finish();
 }

@@ -46,4 +46,20 @@ using ExprTree = std::vector<ExprNode>;
 /// `tree`, which holds an unknown part of them after an error.
 LpResult<void> lp_parse_expression(std::string_view text, ExprTree& tree);
 
+/// Takes the nodes of a tree while it is parsed.
+class ExprNodeSink {
+  public:
+    /// `tree` holds the nodes that have come since the sink last took some, in their order. The sink takes
+    /// some of the first, if any, and erases them.
+    virtual void take_nodes(ExprTree& tree) = 0;
+
+  protected:
+    ~ExprNodeSink() = default;
+};
+
+/// `lp_parse_expression` for a text whose tree need not be held whole: whenever `tree` has grown to `window`
+/// nodes, `sink` takes some. The nodes that it leaves stay in `tree` after the last token.
+LpResult<void> lp_parse_expression(std::string_view text, ExprTree& tree, ExprNodeSink& sink,
+                                   std::size_t window);
+
 }  // namespace velmora

@@ -59,12 +59,60 @@ LpResult<void> create_declared_variables(const LpSections& sections, const LpCon
     return {};
 }
 
-/// `tree` holds the nodes meanwhile.
+/// Converts the nodes of a tree while it is parsed, a part at a time, so that an objective of millions of
+/// terms is never held as a tree: the part stays in the cache from its parsing to its conversion. An error of
+/// the conversion waits until the parsing is done, as the text's own errors come first.
+class StreamedTree final : public ExprNodeSink {
+  public:
+    /// Parts of this many nodes.
+    static constexpr std::size_t window = 1 << 14;
+
+    StreamedTree(LpContext& context, std::string_view text) : converter_(context, {}), text_(text) {}
+
+    void take_nodes(ExprTree& tree) override {
+        if (conversion_) {
+            const auto taken = converter_.take_part(tree, nodes_to_come(tree));
+            if (taken) {
+                taken_ += *taken;
+                tree.erase(tree.begin(), tree.begin() + static_cast<std::ptrdiff_t>(*taken));
+                return;
+            }
+            conversion_ = std::unexpected(std::move(taken).error());
+        }
+        tree.clear();
+    }
+
+    LpResult<Expression> finish(const ExprTree& tree) {
+        TRY(std::move(conversion_));
+        return converter_.finish(tree);
+    }
+
+  private:
+    /// Judged by how many nodes the text has given so far, up to the last name in `tree`.
+    std::size_t nodes_to_come(const ExprTree& tree) const {
+        const auto last_name =
+            std::ranges::find(tree.rbegin(), tree.rend(), ExprNode::Kind::Var, &ExprNode::kind);
+        if (last_name == tree.rend()) return 0;
+        const std::string_view name = last_name->name();
+        const auto read = static_cast<std::size_t>(name.data() + name.size() - text_.data());
+        const std::size_t given = taken_ + static_cast<std::size_t>(tree.rend() - last_name);
+        return static_cast<std::size_t>(static_cast<double>(text_.size() - read) / static_cast<double>(read) *
+                                        static_cast<double>(given));
+    }
+
+    LpConverter converter_;
+    std::string_view text_;
+    std::size_t taken_ = 0;      ///< Nodes.
+    LpResult<void> conversion_;  ///< Failed once a part could not be converted; the rest is then dropped.
+};
+
+/// `tree` holds some of the nodes meanwhile.
 LpResult<Expression> read_expression(std::string_view text, LpContext& context, ExprTree& tree) {
     if (trim_start(text).empty()) return constant_expression(context.environment);
     tree.clear();
-    TRY(lp_parse_expression(text, tree));
-    return exprtree_to_expression(tree, context);
+    StreamedTree streamed(context, text);
+    TRY(lp_parse_expression(text, tree, streamed, StreamedTree::window));
+    return streamed.finish(tree);
 }
 
 /// Names for the constraints without a label: "c" and the position, or the next number that no label takes.
@@ -183,9 +231,7 @@ LpResult<Model> lp_read_model(std::string_view text) {
 
     if (sections.has_second_objective) return lp_error("cannot have multiple objectives in model");
     if (!sections.sense) return lp_error("must have an objective in model");
-    // A tree of its own, as the objective's can be far larger than those of all constraints together.
-    ExprTree objective;
-    model.objective = TRY(read_expression(sections.objective, context, objective));
+    model.objective = TRY(read_expression(sections.objective, context, context.scratch.tree));
 
     TRY(read_constraints(sections, model, context));
     return model;
