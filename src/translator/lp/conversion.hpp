@@ -52,7 +52,8 @@ class LpConverter {
 
     /// For a converter made without trees, of one tree whose nodes come in parts while it is parsed: converts
     /// the first of `nodes`, all but the last few, which the nodes after them may give another meaning, and
-    /// says how many. About `nodes_to_come` more nodes are expected.
+    /// says how many. About `nodes_to_come` more nodes are expected: a guess, which only tells a long sum how
+    /// much room to make for its terms.
     LpResult<std::size_t> take_part(std::span<const ExprNode> nodes, std::size_t nodes_to_come);
     /// What `next` makes of the tree whose first nodes `take_part` took, and whose last ones are `nodes`.
     LpResult<Expression> finish(std::span<const ExprNode> nodes);

@@ -134,17 +134,24 @@ class Parser final : public LpTokenSink {
 
 }  // namespace
 
-LpResult<void> lp_parse_expression(std::string_view text, ExprTree& tree) {
-    Parser parser(text.size(), tree);
+namespace {
+
+LpResult<void> parse(std::string_view text, Parser& parser) {
     TRY(lp_tokenize(text, parser));
     return parser.finish();
+}
+
+}  // namespace
+
+LpResult<void> lp_parse_expression(std::string_view text, ExprTree& tree) {
+    Parser parser(text.size(), tree);
+    return parse(text, parser);
 }
 
 LpResult<void> lp_parse_expression(std::string_view text, ExprTree& tree, ExprNodeSink& sink,
                                    std::size_t window) {
     Parser parser(text.size(), tree, &sink, window);
-    TRY(lp_tokenize(text, parser));
-    return parser.finish();
+    return parse(text, parser);
 }
 
 }  // namespace velmora
