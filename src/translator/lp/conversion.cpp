@@ -35,13 +35,14 @@ LpResult<VarId> lp_get_or_create_variable(LpContext& context, std::string_view n
 }
 
 /// The slots of the names of some nodes that the environment holds, in their order, into `slots`; absent for
-/// the others. With a large index each lookup misses the cache, so they come in two tight loops: first the
-/// positions that the index gives, then their names, each loop's reads not waiting for each other. The slot
-/// `guess` and those after the last one found are tried first while such guesses hold; once one fails, as
-/// names come in no order, the index entries of the names a few places on are fetched meanwhile.
+/// the others. With a large index each lookup misses the cache, so none waits for another: the index entries
+/// of the names a few places on are fetched meanwhile, and the slot that an entry gives is fetched too, and
+/// read to compare its name a few names later. The slot `guess` and those after the last one found are
+/// tried first while such guesses hold; once one fails, as names come in no order, the index is used.
 void find_known_names(std::span<const ExprNode> nodes, const EnvironmentRecord& record, std::size_t guess,
                       std::vector<std::optional<VarId>>& slots) {
     constexpr std::size_t lookahead = 16;
+    constexpr std::size_t compare_lag = 8;
     const auto is_name = [](const ExprNode& node) { return node.kind() == Var; };
     slots.clear();
     const std::vector<Variable>& variables = record.variables;
@@ -50,9 +51,19 @@ void find_known_names(std::span<const ExprNode> nodes, const EnvironmentRecord& 
         ahead = std::find_if(ahead, nodes.end(), is_name);
         if (ahead != nodes.end()) record.variables_lookup.prefetch((ahead++)->name());
     };
+    // A candidate's slot may hold another name with the same hash bits.
+    auto behind = nodes.begin();
+    std::size_t compared = 0;
+    const auto compare_next = [&] {
+        behind = std::find_if(behind, nodes.end(), is_name);
+        std::optional<VarId>& slot = slots[compared++];
+        if (slot && variables[*slot].name != behind->name()) slot = record.find_live(behind->name());
+        ++behind;
+    };
     bool guessing = true;
     for (auto node = nodes.begin(); node != nodes.end(); ++node) {
         if (node->kind() != Var) continue;
+        if (slots.size() == compared + compare_lag) compare_next();
         if (guessing && guess < variables.size() && variables[guess].is_live() &&
             variables[guess].name == node->name()) {
             slots.emplace_back(static_cast<VarId>(guess++));
@@ -66,12 +77,7 @@ void find_known_names(std::span<const ExprNode> nodes, const EnvironmentRecord& 
         const auto slot = slots.emplace_back(record.variables_lookup.find_candidate(node->name()));
         if (slot) __builtin_prefetch(variables.data() + *slot);
     }
-    auto slot = slots.begin();
-    for (const ExprNode& node : nodes) {
-        if (node.kind() != Var) continue;
-        if (*slot && variables[**slot].name != node.name()) *slot = record.find_live(node.name());
-        ++slot;
-    }
+    while (compared < slots.size()) compare_next();
 }
 
 /// The offset counts as a term of one factor.
