@@ -132,10 +132,6 @@ class Parser final : public LpTokenSink {
     LpResult<void> error_;
 };
 
-}  // namespace
-
-namespace {
-
 LpResult<void> parse(std::string_view text, Parser& parser) {
     TRY(lp_tokenize(text, parser));
     return parser.finish();

@@ -106,9 +106,10 @@ class StreamedTree final : public ExprNodeSink {
     LpResult<void> conversion_;  ///< Failed once a part could not be converted; the rest is then dropped.
 };
 
-/// `tree` holds some of the nodes meanwhile.
-LpResult<Expression> read_expression(std::string_view text, LpContext& context, ExprTree& tree) {
+/// The scratch tree holds some of the nodes meanwhile.
+LpResult<Expression> read_expression(std::string_view text, LpContext& context) {
     if (trim_start(text).empty()) return constant_expression(context.environment);
+    ExprTree& tree = context.scratch.tree;
     tree.clear();
     StreamedTree streamed(context, text);
     TRY(lp_parse_expression(text, tree, streamed, StreamedTree::window));
@@ -204,8 +205,7 @@ LpResult<void> read_constraints(const LpSections& sections, Model& model, LpCont
             const std::string name = TRY(next_name(unread.front()));
             const auto relation = lp_split_relation(unread.front().text);
             if (!relation) return lp_error("malformed constraint: ", name);
-            TRY(insert(read_constraint(name, *relation,
-                                       TRY(read_expression(relation->left, context, context.scratch.tree)))));
+            TRY(insert(read_constraint(name, *relation, TRY(read_expression(relation->left, context)))));
             unread = unread.subspan(1);
             continue;
         }
@@ -231,7 +231,7 @@ LpResult<Model> lp_read_model(std::string_view text) {
 
     if (sections.has_second_objective) return lp_error("cannot have multiple objectives in model");
     if (!sections.sense) return lp_error("must have an objective in model");
-    model.objective = TRY(read_expression(sections.objective, context, context.scratch.tree));
+    model.objective = TRY(read_expression(sections.objective, context));
 
     TRY(read_constraints(sections, model, context));
     return model;
