@@ -205,14 +205,15 @@ def in_use():
 @pytest.mark.parametrize("name", CASES)
 def test_memory_stays_flat(world, name):
     operation = CASES[name]
-    for _ in range(500):
+    # Some interpreters fill their caches over the first thousand or so calls that make passes or arrays.
+    for _ in range(2000):
         operation(world)
     bytes_before, blocks_before = in_use()
     for _ in range(2000):
         operation(world)
     bytes_after, blocks_after = in_use()
     # A leak of a single small record or object in each call would come to 2000 of them, while the
-    # interpreter's own caches settle by some hundred blocks.
+    # interpreter's own caches, once settled, move by some tens of blocks.
     assert bytes_after - bytes_before < 16_000
     assert blocks_after - blocks_before < 500
 
